@@ -1,0 +1,26 @@
+#pragma once
+
+// Speed is stated as our time over a peer's for the same work, both measured in one run:
+//
+//     const Comparison lookup("cached getValue", ourLookup, "QSettings::value", peerLookup, 0.6);
+//
+// All benchmarks share one process, in one scratch installation, with a QCoreApplication and an
+// initialised runtime.
+
+#include <benchmark/benchmark.h>
+
+namespace crux::bench {
+
+using Workload = void (*)(benchmark::State&);
+
+/// Adds a row to the table. `goal` is the highest ratio that we accept.
+struct Comparison {
+    Comparison(const char* job, Workload ours, const char* peerName, Workload peer, double goal);
+};
+
+/// Lays out files that a benchmark needs before the library first looks at the installation.
+struct Preparation {
+    explicit Preparation(void (*prepare)());
+};
+
+} // namespace crux::bench

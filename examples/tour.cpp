@@ -1,0 +1,50 @@
+// A short host that asks every area of the library a question or two. Run it with `./dev run`.
+
+#include <crux/crux.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+void heading(const char* title)
+{
+    std::printf("\n%s\n", title);
+}
+
+void show(const char* label, const QVariant& answer)
+{
+    std::printf("  %-24s %s\n", label, qUtf8Printable(answer.toString()));
+}
+
+void showRuntime()
+{
+    heading("Runtime");
+    show("application", crux::appName());
+    show("installed in", crux::dirs::rudezo());
+    show("user's data", crux::dirs::rudezoHome());
+
+    const int runs = crux::settings::queryString("runs", "0", false).toInt() + 1;
+    crux::settings::setValue("runs", QString::number(runs), false);
+    show("runs of this tour", runs);
+}
+
+void showProduct()
+{
+    heading("Product");
+    show("version", crux::info::version());
+    show("name",
+         crux::configs::getString("Product/VersionName", crux::KProductConfigsReader::AllFiles));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QCoreApplication application(argc, argv);
+    crux::init("Tallowin", "Rudezo", "6.0", "tour");
+
+    showRuntime();
+    showProduct();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+/// \file
+/// All of Crux in one include. Each header below opens with what its area is for.
+
+#include <crux/runtime/configsreader.h>
+#include <crux/runtime/dirs.h>
+#include <crux/runtime/identity.h>
+#include <crux/runtime/perfproxy.h>
+#include <crux/runtime/settings.h>
+
+#include <crux/product/configs.h>
+#include <crux/product/cryptconfigsreader.h>
+#include <crux/product/info.h>
+
+#include <crux/tool/xmain.h>

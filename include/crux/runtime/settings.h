@@ -1,0 +1,58 @@
+#pragma once
+
+/// \file
+/// The user's settings, named after the process's identity. Each application has a group of its
+/// own, and all share the top level:
+///
+///     crux::settings::setValue("zoom", QString("120"), false); // stored as writer/zoom
+///     crux::settings::queryString("zoom", "100", false);       // writer/zoom, else zoom
+///
+/// The process keeps the identity that it had at its first cached read or write. Storage that
+/// cannot be read gives the default, and a write that fails is not reported. All functions are
+/// thread-safe.
+
+#include <crux/export.h>
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace crux::settings {
+
+/// The text of `key` in the application's group, else at the top level, else `def`.
+///
+/// With `fresh` the storage is opened anew, which shows what other processes have written.
+CRUX_EXPORT QString queryString(const QString& key, const QString& def, bool fresh);
+
+/// The list of `key`, looked up like `queryString` without `fresh`; empty when it is absent.
+CRUX_EXPORT QStringList queryStringList(const QString& key);
+
+/// Writes `key` at the top level when `shared` is set or the application has no name, else in the
+/// application's group. The value reaches the file from the event loop, or at exit.
+///@{
+CRUX_EXPORT void setValue(const QString& key, const QString& value, bool shared);
+CRUX_EXPORT void setValue(const QString& key, const QStringList& value, bool shared);
+///@}
+
+/// The value of `key` under a registry-style `path`, or `def` when its text is absent or empty.
+///
+/// Each path is a file of its own in the suite's settings folder for `scope`, named
+/// "HKEY_CURRENT_USER\" or "HKEY_LOCAL_MACHINE\" followed by `path` as given.
+///@{
+CRUX_EXPORT QVariant queryValue(QSettings::Scope scope, const QString& path, const QString& key,
+                                const QVariant& def);
+CRUX_EXPORT QString queryString(QSettings::Scope scope, const QString& path, const QString& key,
+                                const QString& def);
+///@}
+
+/// Writes `key` under a registry-style `path`, before it returns.
+CRUX_EXPORT void setValue(QSettings::Scope scope, const QString& path, const QString& key,
+                          const QVariant& value);
+
+/// The value of `key` below "6.0/common" in the suite's own settings, or `def` when its text is
+/// absent or empty.
+CRUX_EXPORT QVariant queryCommonRegValue(QSettings::Scope scope, const QString& key,
+                                         const QVariant& def);
+
+} // namespace crux::settings

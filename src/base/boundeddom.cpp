@@ -1,0 +1,34 @@
+#include "base/boundeddom.h"
+
+#include <QXmlStreamReader>
+
+namespace crux {
+namespace {
+
+// The stream reader keeps its open elements on the heap, so it can look at any depth safely.
+bool isWellFormedAndShallow(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxNestingDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return !reader.hasError();
+}
+
+} // namespace
+
+std::optional<QDomDocument> parseBoundedDom(const QByteArray& xml)
+{
+    QDomDocument document;
+    if (!isWellFormedAndShallow(xml) || !document.setContent(xml))
+        return std::nullopt;
+    return document;
+}
+
+} // namespace crux

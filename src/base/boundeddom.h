@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+
+#include <optional>
+
+namespace crux {
+
+/// How many levels of elements, or of registry keys, may lie inside one another. Qt's DOM and our
+/// own tree walks are recursive, so a deeper file would overflow the stack.
+constexpr int kMaxNestingDepth = 512;
+
+/// The document in `xml`, or nothing when it is not well-formed or is nested too deep.
+std::optional<QDomDocument> parseBoundedDom(const QByteArray& xml);
+
+} // namespace crux

@@ -1,0 +1,110 @@
+#include <crux/product/info.h>
+
+#include <crux/runtime/dirs.h>
+#include <crux/runtime/identity.h>
+
+#include "base/once.h"
+
+#include <QLocale>
+#include <QSettings>
+
+#include <mutex>
+
+#include <sys/time.h>
+#include <sys/utsname.h>
+
+namespace crux::info {
+namespace {
+
+struct SetupFile {
+    std::mutex mutex;
+    QSettings settings{dirs::rudezoConfigs() + QLatin1String("/setup.cfg"), QSettings::IniFormat};
+};
+
+QVariant updaterValue(const QString& key, const QVariant& def)
+{
+    const QString path = dirs::utility() + QLatin1String("/install.ini");
+    return QSettings(path, QSettings::IniFormat).value(key, def);
+}
+
+quint32 numberFromClock()
+{
+    timeval now = {};
+    ::gettimeofday(&now, nullptr);
+    return static_cast<quint32>(now.tv_usec) << 16;
+}
+
+} // namespace
+
+QString version()
+{
+    static Once<QString> kept;
+    return kept.get([] {
+        QStringList numbers;
+        for (const char* name : {"MajorVersion", "FirstVersion", "SecondVersion", "Version"})
+            numbers << setupConfig(QLatin1String("Version/") + QLatin1String(name)).toString();
+        return numbers.join(u'.');
+    });
+}
+
+QVariant setupConfig(QString key)
+{
+    static Once<SetupFile> kept;
+    SetupFile& file = kept.get();
+    const std::lock_guard lock(file.mutex);
+    return file.settings.value(key);
+}
+
+QString extraDistSrc()
+{
+    const QSettings settings(organization(), productName());
+    return settings.value(QStringLiteral("6.0/Common/ExtraDistSrc"), QStringLiteral("")).toString();
+}
+
+QString osArch()
+{
+    utsname system = {};
+    return ::uname(&system) == 0 ? QString::fromLatin1(system.machine) : QString();
+}
+
+QString osLocale()
+{
+    return QLocale::system().name();
+}
+
+QString platform()
+{
+    return QStringLiteral("linux");
+}
+
+QString osVersion()
+{
+    return {};
+}
+
+bool isInstallPerUser()
+{
+    return updaterValue(QStringLiteral("update/InstallPerUser"), false).toBool();
+}
+
+QString lowerVersion()
+{
+    static OnceNonEmpty<QString> kept;
+    return kept.get([] {
+        return updaterValue(QStringLiteral("update/lowerversion"), QStringLiteral("0.0.0.0"))
+            .toString();
+    });
+}
+
+QString sessionId()
+{
+    static Once<QString> kept;
+    return kept.get([] {
+        quint32 number = 0;
+        while (number == 0)
+            number = numberFromClock();
+        return QString::number(number);
+    });
+}
+
+} // namespace crux::info

@@ -1,0 +1,177 @@
+#include <crux/runtime/settings.h>
+
+#include <crux/runtime/identity.h>
+
+#include "base/once.h"
+#include "base/settingsgroup.h"
+#include "base/suite.h"
+#include "runtime/settings_p.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace crux::settings {
+namespace {
+
+// The user's settings as one object for all threads. It is never destroyed, so whoever makes it
+// must see to a last flush.
+class ProcessSettings : public QSettings
+{
+public:
+    explicit ProcessSettings(const QString& group) : QSettings(organization(), productName())
+    {
+        beginGroup(group);
+        // Qt writes back from the object's event loop, which the first caller's thread may lack.
+        if (const QCoreApplication* application = QCoreApplication::instance())
+            moveToThread(application->thread());
+    }
+
+    QVariant read(const QString& key)
+    {
+        const std::lock_guard lock(m_mutex);
+        return value(key);
+    }
+
+    void write(const QString& key, const QVariant& value)
+    {
+        const std::lock_guard lock(m_mutex);
+        setValue(key, value);
+        m_hasUnsavedValues = true;
+    }
+
+    void flush()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_hasUnsavedValues)
+            sync();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QSettings::event(event);
+        const std::lock_guard lock(m_mutex);
+        QSettings::event(event);
+        m_hasUnsavedValues = status() != NoError;
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    bool m_hasUnsavedValues = false;
+};
+
+// The exit handlers are registered after the object is made, so that they run before Qt destroys
+// the globals that it made for the object.
+ProcessSettings* private_settings()
+{
+    static CreateOnceSlot<ProcessSettings> slot;
+    return lazyInstance(slot, [] {
+        auto* settings = new ProcessSettings(appName());
+        std::atexit([] { private_settings()->flush(); });
+        return settings;
+    });
+}
+
+ProcessSettings* shared_settings()
+{
+    static CreateOnceSlot<ProcessSettings> slot;
+    return lazyInstance(slot, [] {
+        auto* settings = new ProcessSettings(QString());
+        std::atexit([] { shared_settings()->flush(); });
+        return settings;
+    });
+}
+
+QVariant queryFreshValue(const QString& key, const QVariant& def)
+{
+    QSettings settings(organization(), productName());
+    for (const QString& group : {appName(), QString()}) {
+        const SettingsGroup entered(settings, group);
+        if (QVariant value = settings.value(key); !value.isNull())
+            return value;
+    }
+    return def;
+}
+
+// Qt would take the bare name for a file in the working directory, which differs from process to
+// process and may belong to anyone.
+QSettings registryStyleSettings(QSettings::Scope scope, const QString& path)
+{
+    const QString folder = QFileInfo(suite::settings(scope).fileName()).absolutePath();
+    const QLatin1String root(scope == QSettings::UserScope ? "HKEY_CURRENT_USER\\"
+                                                           : "HKEY_LOCAL_MACHINE\\");
+    return QSettings(folder + u'/' + root + path, QSettings::NativeFormat);
+}
+
+QVariant unlessEmpty(const QVariant& value, const QVariant& def)
+{
+    return value.toString().isEmpty() ? def : value;
+}
+
+} // namespace
+
+QVariant queryCachedValue(const QString& key, const QVariant& def)
+{
+    if (!appName().isEmpty()) {
+        if (QVariant own = private_settings()->read(key); !own.isNull())
+            return own;
+    }
+    const QVariant shared = shared_settings()->read(key);
+    return shared.isNull() ? def : shared;
+}
+
+void setSettingValue(const QString& key, const QVariant& value, bool shared)
+{
+    (shared || appName().isEmpty() ? shared_settings() : private_settings())->write(key, value);
+}
+
+QString queryString(const QString& key, const QString& def, bool fresh)
+{
+    return (fresh ? queryFreshValue(key, def) : queryCachedValue(key, def)).toString();
+}
+
+QStringList queryStringList(const QString& key)
+{
+    return queryCachedValue(key, QVariant()).toStringList();
+}
+
+void setValue(const QString& key, const QString& value, bool shared)
+{
+    setSettingValue(key, value, shared);
+}
+
+void setValue(const QString& key, const QStringList& value, bool shared)
+{
+    setSettingValue(key, value, shared);
+}
+
+QVariant queryValue(QSettings::Scope scope, const QString& path, const QString& key,
+                    const QVariant& def)
+{
+    return unlessEmpty(registryStyleSettings(scope, path).value(key), def);
+}
+
+QString queryString(QSettings::Scope scope, const QString& path, const QString& key,
+                    const QString& def)
+{
+    return queryValue(scope, path, key, def).toString();
+}
+
+void setValue(QSettings::Scope scope, const QString& path, const QString& key,
+              const QVariant& value)
+{
+    registryStyleSettings(scope, path).setValue(key, value);
+}
+
+QVariant queryCommonRegValue(QSettings::Scope scope, const QString& key, const QVariant& def)
+{
+    return unlessEmpty(suite::settings(scope).value(QLatin1String("6.0/common/") + key), def);
+}
+
+} // namespace crux::settings

@@ -1,0 +1,56 @@
+#include <crux/product/info.h>
+
+#include <crux/runtime/identity.h>
+
+#include "support/testing.h"
+
+namespace crux::info {
+namespace {
+
+TEST(Info, AnEmptyInstallationGivesTheDefaults)
+{
+    EXPECT_EQ(version(), "...");
+    EXPECT_FALSE(setupConfig("Version/Version").isValid());
+    EXPECT_EQ(lowerVersion(), "0.0.0.0");
+    EXPECT_FALSE(isInstallPerUser());
+    EXPECT_EQ(extraDistSrc(), "");
+}
+
+TEST(Info, TheVersionIsKeptAndAMissingNumberLeavesAGap)
+{
+    const QString setup = test::exePath("cfgs/setup.cfg");
+    test::writeFile(setup, "[Version]\nMajorVersion=12\nSecondVersion=0\nVersion=23456\n");
+    EXPECT_EQ(version(), "12..0.23456");
+    test::writeFile(setup, "[Version]\nMajorVersion=13\n");
+    EXPECT_EQ(version(), "12..0.23456");
+}
+
+TEST(Info, TheUpdatersFileIsReadUntilItNamesALowestVersion)
+{
+    const QString updater = test::scratchPath("installation/utility/install.ini");
+    test::writeFile(updater, "[update]\nlowerversion=\n");
+    EXPECT_EQ(lowerVersion(), "");
+    test::writeFile(updater, "[update]\nlowerversion=11.0.0.1\nInstallPerUser=true\n");
+    EXPECT_EQ(lowerVersion(), "11.0.0.1");
+    EXPECT_TRUE(isInstallPerUser());
+    test::writeFile(updater, "[update]\nlowerversion=12\n");
+    EXPECT_EQ(lowerVersion(), "11.0.0.1");
+    EXPECT_FALSE(isInstallPerUser());
+}
+
+TEST(Info, DescribesTheSystemAndTheUser)
+{
+    test::writeFile(test::homePath(".config/Org/Product.conf"), "[6.0]\nCommon\\ExtraDistSrc=x\n");
+    init("Org", "Product", "1", "app");
+
+    EXPECT_EQ(extraDistSrc(), "x");
+    EXPECT_EQ(osArch(), test::run("uname", {"-m"}).out.trimmed());
+
+    const QString id = sessionId();
+    EXPECT_NE(id.toUInt(), 0U);
+    EXPECT_EQ(id.toUInt() % 65536, 0U);
+    EXPECT_EQ(sessionId(), id);
+}
+
+} // namespace
+} // namespace crux::info

@@ -1,0 +1,100 @@
+#include <crux/runtime/settings.h>
+
+#include <crux/runtime/identity.h>
+
+#include "support/testing.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace crux::settings {
+namespace {
+
+QString userFile()
+{
+    return test::homePath(".config/Tallowin/Rudezo.conf");
+}
+
+TEST(Settings, TheApplicationsGroupComesBeforeTheTopLevelAndTheDefault)
+{
+    test::writeFile(userFile(), "both=top\ntop=top\nempty=\n[writer]\nboth=own\nlist=a, b\n");
+    init("Tallowin", "Rudezo", "6.0", "writer");
+
+    for (const bool fresh : {false, true}) {
+        EXPECT_EQ(queryString("both", "def", fresh), "own");
+        EXPECT_EQ(queryString("top", "def", fresh), "top");
+        EXPECT_EQ(queryString("empty", "def", fresh), "");
+        EXPECT_EQ(queryString("absent", "def", fresh), "def");
+    }
+    EXPECT_EQ(queryStringList("list"), QStringList({"a", "b"}));
+    EXPECT_EQ(queryStringList("absent"), QStringList());
+}
+
+TEST(Settings, AFreshLookupSeesWhatOthersWrote)
+{
+    init("Tallowin", "Rudezo", "6.0", "");
+    EXPECT_EQ(queryString("key", "def", false), "def");
+    test::writeFile(userFile(), "key=theirs\n");
+    EXPECT_EQ(queryString("key", "def", false), "def");
+    EXPECT_EQ(queryString("key", "def", true), "theirs");
+}
+
+TEST(Settings, WritesReachTheFileAtExit)
+{
+    ASSERT_TRUE(test::runForked([] {
+        const QCoreApplication application(test::argc, test::argv);
+        init("Tallowin", "Rudezo", "6.0", "writer");
+        setValue("own", QString("1"), false);
+        setValue("shared", QStringList{"a", "b"}, true);
+    }));
+    ASSERT_TRUE(test::runForked([] {
+        init("Tallowin", "Rudezo", "6.0", "");
+        setValue("unnamed", QString("2"), false);
+    }));
+    EXPECT_EQ(test::readFile(userFile()), "[General]\nshared=a, b\nunnamed=2\n\n[writer]\nown=1\n");
+}
+
+TEST(Settings, ConcurrentWritesAreSavedByTheApplicationsEventLoop)
+{
+    const QCoreApplication application(test::argc, test::argv);
+    init("Tallowin", "Rudezo", "6.0", "writer");
+    test::runConcurrently(4, [](int thread) {
+        const QString key = QString("key%1").arg(thread);
+        for (int round = 0; round < 100; ++round) {
+            setValue(key, QString::number(round), false);
+            EXPECT_EQ(queryString(key, "", false), QString::number(round));
+        }
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::readFile(userFile()), "[writer]\nkey0=99\nkey1=99\nkey2=99\nkey3=99\n");
+}
+
+TEST(Settings, RegistryStylePathsDoNotDependOnTheWorkingDirectory)
+{
+    test::writeFile(R"(HKEY_CURRENT_USER\A\B)", "planted=yes\n");
+    setValue(QSettings::UserScope, R"(A\B)", "key", "user");
+    setValue(QSettings::UserScope, R"(A\B)", "empty", "");
+    setValue(QSettings::SystemScope, R"(A\B)", "key", "system");
+    EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "planted", "no"), "no");
+
+    QDir::setCurrent(test::homePath());
+    EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "key", "def"), "user");
+    EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "empty", "def"), "def");
+    EXPECT_EQ(queryValue(QSettings::SystemScope, R"(A\B)", "key", "def"), "system");
+    EXPECT_TRUE(QFile::exists(test::homePath(R"(.config/Tallowin/HKEY_CURRENT_USER\A\B)")));
+    EXPECT_TRUE(QFile::exists(test::scratchPath(R"(xdg/Tallowin/HKEY_LOCAL_MACHINE\A\B)")));
+}
+
+TEST(Settings, CommonValuesBelongToTheSuiteWhateverTheIdentity)
+{
+    test::writeFile(userFile(), "[6.0]\ncommon\\key=user\ncommon\\empty=\n");
+    test::writeFile(test::scratchPath("xdg/Tallowin/Rudezo.conf"), "[6.0]\ncommon\\key=system\n");
+    init("Other", "Product", "1", "app");
+
+    EXPECT_EQ(queryCommonRegValue(QSettings::UserScope, "key", "def"), "user");
+    EXPECT_EQ(queryCommonRegValue(QSettings::SystemScope, "key", "def"), "system");
+    EXPECT_EQ(queryCommonRegValue(QSettings::UserScope, "empty", "def"), "def");
+}
+
+} // namespace
+} // namespace crux::settings

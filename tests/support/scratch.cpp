@@ -1,0 +1,130 @@
+#include "support/scratch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace crux::test {
+namespace {
+
+constexpr char kRootVariable[] = "CRUX_SCRATCH_ROOT";
+constexpr char kExeDir[] = "installation/bin";
+
+// A test that hangs must not outlive the runner that gave up on it.
+class DependentProcess : public QProcess
+{
+    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
+};
+
+QString below(const QString& directory, const QString& relative)
+{
+    return relative.isEmpty() ? directory : directory + '/' + relative;
+}
+
+// A symbolic link would not do: "/proc/self/exe" names its target.
+QString linkInto(const QString& directory, const QString& program)
+{
+    QString link = below(directory, QFileInfo(program).fileName());
+    if (::link(QFile::encodeName(program), QFile::encodeName(link)) != 0)
+        QFile::copy(program, link);
+    return link;
+}
+
+QProcessEnvironment environmentFor(const QString& root)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys()) {
+        if (name.startsWith("XDG_") || name.startsWith("LC_") || name.startsWith("QT_")
+            || name.endsWith("DISPLAY") || name == "LANGUAGE") {
+            environment.remove(name);
+        }
+    }
+    environment.insert(kRootVariable, root);
+    environment.insert("HOME", below(root, "home"));
+    environment.insert("XDG_CONFIG_DIRS", below(root, "xdg"));
+    environment.insert("XDG_RUNTIME_DIR", root);
+    environment.insert("TMPDIR", below(root, "tmp"));
+    environment.insert("LANG", "C.UTF-8");
+    environment.insert("TZ", "UTC");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
+} // namespace
+
+bool isInScratchInstallation()
+{
+    return qEnvironmentVariableIsSet(kRootVariable);
+}
+
+int runInScratchInstallation(const QStringList& arguments)
+{
+    // Beside the program, where it can be linked rather than copied.
+    const QFileInfo program(QFile::symLinkTarget("/proc/self/exe"));
+    const QTemporaryDir root(program.dir().filePath("scratch-XXXXXX"));
+    if (!root.isValid())
+        qFatal("Cannot make a scratch installation: %s", qPrintable(root.errorString()));
+    for (const char* directory : {kExeDir, "home", "xdg", "tmp"})
+        QDir(root.path()).mkpath(directory);
+
+    DependentProcess process;
+    process.setProcessEnvironment(environmentFor(root.path()));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(linkInto(root.filePath(kExeDir), program.filePath()), arguments);
+    if (process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit)
+        return process.exitCode();
+    qWarning("%s: %s", qPrintable(program.fileName()), qPrintable(process.errorString()));
+    return EXIT_FAILURE;
+}
+
+void enterScratchInstallation(int argc, char** argv)
+{
+    if (!isInScratchInstallation())
+        std::exit(runInScratchInstallation(QList<QString>(argv + 1, argv + argc)));
+}
+
+QString scratchPath(const QString& relative)
+{
+    if (!isInScratchInstallation())
+        qFatal("This process has no scratch installation");
+    return below(qEnvironmentVariable(kRootVariable), relative);
+}
+
+QString exePath(const QString& relative)
+{
+    return below(scratchPath(kExeDir), relative);
+}
+
+QString homePath(const QString& relative)
+{
+    return below(scratchPath("home"), relative);
+}
+
+QString installProgram(const QString& program)
+{
+    return linkInto(exePath(), program);
+}
+
+QString writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("Cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+    return path;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace crux::test

@@ -1,0 +1,116 @@
+#include "support/testing.h"
+
+#include <QDebug>
+#include <QProcess>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+template <typename T>
+void printLikeQt(const T& value, std::ostream* out)
+{
+    QString text;
+    QDebug(&text).nospace() << value;
+    *out << text;
+}
+
+std::mutex s_warningsMutex;
+QStringList s_warnings;
+
+void collectWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    const std::lock_guard lock(s_warningsMutex);
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        s_warnings << message;
+}
+
+} // namespace
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    printLikeQt(text, out);
+}
+
+void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    printLikeQt(bytes, out);
+}
+
+void PrintTo(const QVariant& value, std::ostream* out)
+{
+    printLikeQt(value, out);
+}
+
+std::ostream& operator<<(std::ostream& out, const QString& text)
+{
+    return out << text.toStdString();
+}
+
+namespace crux::test {
+
+static char s_programName[] = "test";
+int argc = 1;
+char* argv[] = {s_programName, nullptr};
+
+ProcessResult run(const QString& program, const QStringList& arguments)
+{
+    constexpr int kPatienceMs = 60'000;
+    QProcess process;
+    process.start(program, arguments);
+    const bool exited =
+        process.waitForFinished(kPatienceMs) && process.exitStatus() == QProcess::NormalExit;
+    return {exited ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+bool runForked(const std::function<void()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        std::exit(testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+    }
+    int status = -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && status == 0;
+}
+
+void runConcurrently(int threadCount, const std::function<void(int)>& body)
+{
+    std::atomic<int> missing{threadCount};
+    std::vector<std::thread> threads;
+    threads.reserve(threadCount);
+    for (int index = 0; index < threadCount; ++index) {
+        threads.emplace_back([&, index] {
+            --missing;
+            while (missing > 0)
+                std::this_thread::yield();
+            body(index);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+WarningLog::WarningLog() : m_previous(qInstallMessageHandler(collectWarning)) {}
+
+WarningLog::~WarningLog()
+{
+    qInstallMessageHandler(m_previous);
+    s_warnings.clear();
+}
+
+QStringList WarningLog::messages() const
+{
+    const std::lock_guard lock(s_warningsMutex);
+    return s_warnings;
+}
+
+} // namespace crux::test

@@ -1,0 +1,59 @@
+#pragma once
+
+// What every test includes: GoogleTest, the scratch installation and a few helpers.
+
+#include "support/scratch.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+// How GoogleTest shows Qt's values.
+void PrintTo(const QString& text, std::ostream* out);
+void PrintTo(const QByteArray& bytes, std::ostream* out);
+void PrintTo(const QVariant& value, std::ostream* out);
+std::ostream& operator<<(std::ostream& out, const QString& text);
+
+namespace crux::test {
+
+/// The arguments for an application object: `QCoreApplication app(test::argc, test::argv);`
+extern int argc;
+extern char* argv[];
+
+struct ProcessResult {
+    int exitCode = -1; ///< -1 when the process crashed, hung or did not start
+    QByteArray out;
+    QByteArray err;
+};
+
+/// Runs `program` in this test's environment and waits for it.
+ProcessResult run(const QString& program, const QStringList& arguments = {});
+
+/// Runs `body` in a forked copy of this process, which then exits normally. False when it did not,
+/// or when an expectation in `body` failed. Call it before this process has started threads.
+[[nodiscard]] bool runForked(const std::function<void()>& body);
+
+/// Calls `body` with 0, 1, ... on that many threads, which start together, and waits for them.
+/// Tests that use it have "Concurrent" in their name, and CI runs those under ThreadSanitizer.
+void runConcurrently(int threadCount, const std::function<void(int)>& body);
+
+/// Collects Qt's warnings, and worse, while it lives.
+class WarningLog
+{
+public:
+    WarningLog();
+    ~WarningLog();
+
+    QStringList messages() const;
+
+private:
+    Q_DISABLE_COPY_MOVE(WarningLog)
+
+    QtMessageHandler m_previous;
+};
+
+} // namespace crux::test

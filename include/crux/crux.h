@@ -13,4 +13,6 @@
 #include <crux/product/cryptconfigsreader.h>
 #include <crux/product/info.h>
 
+#include <crux/compat/types.h>
+
 #include <crux/tool/xmain.h>

@@ -3,15 +3,24 @@
 /// \file
 /// All of Crux in one include. Each header below opens with what its area is for.
 
+#include <crux/runtime/cachedtr.h>
 #include <crux/runtime/configsreader.h>
 #include <crux/runtime/dirs.h>
+#include <crux/runtime/i18n.h>
 #include <crux/runtime/identity.h>
+#include <crux/runtime/l10n.h>
+#include <crux/runtime/muisettings.h>
 #include <crux/runtime/perfproxy.h>
 #include <crux/runtime/settings.h>
+#include <crux/runtime/translators.h>
 
 #include <crux/product/configs.h>
 #include <crux/product/cryptconfigsreader.h>
 #include <crux/product/info.h>
+#include <crux/product/infocollect.h>
+#include <crux/product/platform.h>
+#include <crux/product/product.h>
+#include <crux/product/serverinfo.h>
 
 #include <crux/compat/types.h>
 

@@ -1,6 +1,8 @@
 #include <crux/product/configs.h>
 
 #include <crux/product/cryptconfigsreader.h>
+#include <crux/product/product.h>
+#include <crux/runtime/i18n.h>
 #include <crux/runtime/identity.h>
 
 #include "base/lockedmap.h"
@@ -29,6 +31,27 @@ QStringList applicationGroupFirst(const QString& group)
     if (dot > 0)
         return {group, group.left(dot)};
     return {group + u'.' + appName(), group};
+}
+
+QStringList languageVariantsFirst(const QString& name)
+{
+    const int bracket = name.indexOf(u'[');
+    if (bracket > 0 && name.indexOf(u']') > 0)
+        return {name, name.left(bracket)};
+    QStringList names;
+    for (const QString& language : i18n::userLanguages(true))
+        names << name + u'[' + language + u']';
+    return names << name;
+}
+
+// Document permissions are offered only with a Chinese interface in China's time zone.
+bool isWithheld(const QString& key)
+{
+    if (key != QStringView(u"Support/DocPermission")
+        && key != QStringView(u"support/DocPermission"))
+        return false;
+    return i18n::language(i18n::StoredNames, true) != QLatin1String("zh_CN")
+           || product::isForeignUsers();
 }
 
 } // namespace
@@ -76,9 +99,9 @@ KProductConfigsReader::~KProductConfigsReader() = default;
 
 QVariant KProductConfigsReader::value(const QString& key, unsigned int flags)
 {
-    if (key.isEmpty())
+    if (key.isEmpty() || isWithheld(key))
         return {};
-    // A miss is not kept: the identity and the languages that shape the search may come later.
+    // A miss is not kept: the application's name, which shapes the search, may be set later.
     const Request request(key, flags);
     QVariant result = d->values.value(request);
     if (isAnswer(result))
@@ -107,7 +130,8 @@ Names KProductConfigsReader::fallbackKeys(const QString& key, unsigned int flags
 
     const QStringList groups =
         flags & ApplicationGroupFirst ? applicationGroupFirst(group) : QStringList{group};
-    const QStringList names{name};
+    const QStringList names =
+        flags & LanguageVariantsFirst ? languageVariantsFirst(name) : QStringList{name};
 
     Names pairs;
     for (const QString& eachGroup : groups) {

@@ -24,7 +24,9 @@ KConfigsReader::~KConfigsReader() = default;
 
 QVariant KConfigsReader::value(const QString& key, const QString& section)
 {
-    return m_settings->value(keyInSection(key, section));
+    // Qt would log a warning for an empty key.
+    const QString storedKey = keyInSection(key, section);
+    return storedKey.isEmpty() ? QVariant() : m_settings->value(storedKey);
 }
 
 QVariantList KConfigsReader::array(const QString& key, const QString& section)

@@ -19,4 +19,10 @@ QString besideExecutable(const QString& name);
 /// `path`, after an attempt to create it with its missing parents.
 QString created(const QString& path);
 
+/// Whether `base`, one of `mui()`, holds the downloaded language packs, which are links.
+bool holdsDownloadedPacks(const QString& base);
+
+/// The path of the file that makes `directory` a language pack.
+QString packDescription(const QString& directory);
+
 } // namespace crux::dirs

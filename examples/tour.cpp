@@ -34,8 +34,20 @@ void showProduct()
 {
     heading("Product");
     show("version", crux::info::version());
-    show("name",
-         crux::configs::getString("Product/VersionName", crux::KProductConfigsReader::AllFiles));
+    show("name", crux::product::versionName());
+    show("update server", crux::serverinfo::updateSvr());
+    show("a window per component", crux::product::isIndependentMode(false));
+}
+
+void showLanguages()
+{
+    heading("Languages (try LANGUAGE=de_DE ./dev run)");
+    show("lookup order", crux::i18n::languages(crux::i18n::StoredNames, true).join(", "));
+    show("paper", crux::l10n::getString("DEFAULT_PAPER", ""));
+
+    crux::KAppTranslators translators;
+    translators.setup({"tour"});
+    show("greeting", QCoreApplication::translate("Tour", "Welcome to Crux"));
 }
 
 } // namespace
@@ -47,4 +59,5 @@ int main(int argc, char** argv)
 
     showRuntime();
     showProduct();
+    showLanguages();
 }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <iterator>
 #include <mutex>
+#include <string>
 
 namespace crux {
 namespace {
@@ -57,29 +58,25 @@ uint qHash(const TextAddresses& key, uint seed)
     return ::qHash(bits(key.context) ^ bits(key.sourceText) ^ bits(key.disambiguation), seed);
 }
 
-Once<KLockedMap<TextAddresses, QString>> s_cachedTexts;
-
-template <typename Compute>
-const char16_t* cachedText(const TextAddresses& key, Compute&& compute)
+const char16_t* lastingCopy(const QString& text)
 {
-    const QString kept = s_cachedTexts.get().keep(key, [&] {
-        // A deep copy, in case the text only refers to memory of the translator that gave it.
-        const QString text = compute();
-        return QString(text.constData(), text.size());
-    });
-    // The map shares these characters, and never lets go of them.
-    return reinterpret_cast<const char16_t*>(kept.constData());
+    static std::mutex mutex;
+    static Once<std::deque<std::u16string>> copies;
+    const std::lock_guard lock(mutex);
+    return copies.get().emplace_back(text.toStdU16String()).c_str();
 }
+
+Once<KLockedMap<TextAddresses, const char16_t*>> s_cachedTexts;
 
 } // namespace
 
 const char16_t* kCachedTr(const char* context, const char* sourceText, const char* disambiguation,
                           int n)
 {
-    return cachedText({context, sourceText, disambiguation}, [&] {
+    return s_cachedTexts.get().keep({context, sourceText, disambiguation}, [&] {
         constexpr QChar kLengthVariantSeparator(0x9c);
         const QString text = QCoreApplication::translate(context, sourceText, disambiguation, n);
-        return text.left(text.indexOf(kLengthVariantSeparator));
+        return lastingCopy(text.left(text.indexOf(kLengthVariantSeparator)));
     });
 }
 
@@ -91,7 +88,8 @@ const char16_t* kCachedTrUtf8(const char* context, const char* sourceText,
 
 const char16_t* kCachedTrId(const char* id)
 {
-    return cachedText({nullptr, id, nullptr}, [&] { return i18n::trId(id); });
+    return s_cachedTexts.get().keep({nullptr, id, nullptr},
+                                    [&] { return lastingCopy(i18n::trId(id)); });
 }
 
 QString i18n::trId(const char* id)

@@ -17,7 +17,7 @@ QString userFile()
 
 TEST(Settings, TheApplicationsGroupComesBeforeTheTopLevelAndTheDefault)
 {
-    test::writeFile(userFile(), "both=top\ntop=top\nempty=\n[writer]\nboth=own\nlist=a, b\n");
+    test::writeUserSettings("both=top\ntop=top\nempty=\n[writer]\nboth=own\nlist=a, b\n");
     init("Tallowin", "Rudezo", "6.0", "writer");
 
     for (const bool fresh : {false, true}) {
@@ -34,7 +34,7 @@ TEST(Settings, AFreshLookupSeesWhatOthersWrote)
 {
     init("Tallowin", "Rudezo", "6.0", "");
     EXPECT_EQ(queryString("key", "def", false), "def");
-    test::writeFile(userFile(), "key=theirs\n");
+    test::writeUserSettings("key=theirs\n");
     EXPECT_EQ(queryString("key", "def", false), "def");
     EXPECT_EQ(queryString("key", "def", true), "theirs");
 }
@@ -87,7 +87,7 @@ TEST(Settings, RegistryStylePathsDoNotDependOnTheWorkingDirectory)
 
 TEST(Settings, CommonValuesBelongToTheSuiteWhateverTheIdentity)
 {
-    test::writeFile(userFile(), "[6.0]\ncommon\\key=user\ncommon\\empty=\n");
+    test::writeUserSettings("[6.0]\ncommon\\key=user\ncommon\\empty=\n");
     test::writeFile(test::scratchPath("xdg/Tallowin/Rudezo.conf"), "[6.0]\ncommon\\key=system\n");
     init("Other", "Product", "1", "app");
 

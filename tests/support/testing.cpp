@@ -4,10 +4,12 @@
 #include <QProcess>
 
 #include <atomic>
+#include <csignal>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +61,22 @@ static char s_programName[] = "test";
 int argc = 1;
 char* argv[] = {s_programName, nullptr};
 
+QString installLanguage(const QString& name, const QByteArray& description)
+{
+    writeFile(exePath("mui/" + name + "/lang.conf"), "[Language]\n" + description);
+    return exePath("mui/" + name);
+}
+
+void writeOemConfig(const QByteArray& content)
+{
+    writeFile(exePath("cfgs/oem.ini"), content);
+}
+
+QString writeUserSettings(const QByteArray& content)
+{
+    return writeFile(homePath(".config/Tallowin/Rudezo.conf"), content);
+}
+
 ProcessResult run(const QString& program, const QStringList& arguments)
 {
     constexpr int kPatienceMs = 60'000;
@@ -80,6 +98,15 @@ bool runForked(const std::function<void()>& body)
     }
     int status = -1;
     return child > 0 && ::waitpid(child, &status, 0) == child && status == 0;
+}
+
+void limitFileSize(int bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 void runConcurrently(int threadCount, const std::function<void(int)>& body)

@@ -24,6 +24,15 @@ namespace crux::test {
 extern int argc;
 extern char* argv[];
 
+/// Installs a language pack with these lines in its [Language] group, and returns its directory.
+QString installLanguage(const QString& name, const QByteArray& description = {});
+
+/// Writes "cfgs/oem.ini", whose plain entries are part of the product configuration.
+void writeOemConfig(const QByteArray& content);
+
+/// Writes the user's settings of the suite, and returns the file's path.
+QString writeUserSettings(const QByteArray& content);
+
 struct ProcessResult {
     int exitCode = -1; ///< -1 when the process crashed, hung or did not start
     QByteArray out;
@@ -36,6 +45,9 @@ ProcessResult run(const QString& program, const QStringList& arguments = {});
 /// Runs `body` in a forked copy of this process, which then exits normally. False when it did not,
 /// or when an expectation in `body` failed. Call it before this process has started threads.
 [[nodiscard]] bool runForked(const std::function<void()>& body);
+
+/// Makes writes to files fail beyond `bytes`, as on a full disk, for the rest of the process.
+void limitFileSize(int bytes);
 
 /// Calls `body` with 0, 1, ... on that many threads, which start together, and waits for them.
 /// Tests that use it have "Concurrent" in their name, and CI runs those under ThreadSanitizer.

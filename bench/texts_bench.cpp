@@ -1,0 +1,67 @@
+#include "comparison.h"
+
+#include <crux/runtime/cachedtr.h>
+
+#include "support/scratch.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTranslator>
+
+namespace crux::bench {
+namespace {
+
+constexpr int kTextCount = 256;
+constexpr char kContext[] = "MainWindow";
+
+const QByteArrayList& texts()
+{
+    static const QByteArrayList all = [] {
+        QByteArrayList list;
+        for (int index = 0; index < kTextCount; ++index)
+            list << (index % 2 ? "Open " : "Save the document as number ")
+                        + QByteArray::number(index);
+        return list;
+    }();
+    return all;
+}
+
+bool installTranslator()
+{
+    QByteArray source = QByteArray(R"(<TS language="de"><context><name>)") + kContext + "</name>";
+    for (const QByteArray& text : texts()) {
+        source += "<message><source>" + text + "</source><translation>" + text.toUpper()
+                  + "</translation></message>";
+    }
+    const QString ts = test::writeFile(test::homePath("bench.ts"), source + "</context></TS>");
+    QProcess::execute(LRELEASE, {"-silent", ts});
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    return translator->load("bench", test::homePath())
+           && QCoreApplication::installTranslator(translator);
+}
+
+bool hasTranslator()
+{
+    static const bool installed = installTranslator();
+    return installed;
+}
+
+template <auto translate>
+void translateEachText(benchmark::State& state)
+{
+    if (!hasTranslator())
+        state.SkipWithError("The translation did not load");
+    const QByteArrayList& all = texts();
+    unsigned int next = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+        const char* text = all.at(static_cast<int>(next++ % kTextCount)).constData();
+        benchmark::DoNotOptimize(translate(kContext, text, nullptr, -1));
+    }
+}
+
+const Comparison translation("cached translation", translateEachText<kCachedTr>,
+                             "QCoreApplication::translate",
+                             translateEachText<QCoreApplication::translate>, 0.3);
+
+} // namespace
+} // namespace crux::bench

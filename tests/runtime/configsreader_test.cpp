@@ -1,0 +1,26 @@
+#include <crux/runtime/configsreader.h>
+
+#include "support/testing.h"
+
+namespace crux {
+namespace {
+
+TEST(ConfigsReader, ReadsUtf8BelowGroupAndSection)
+{
+    const QString file = test::writeFile("a.ini", "[Group]\nkey=Größe\nSection\\key=deep\n");
+    KConfigsReader inGroup(file, "Group");
+    EXPECT_EQ(inGroup.value("key", ""), "Größe");
+    EXPECT_EQ(inGroup.value("key", "Section"), "deep");
+    EXPECT_FALSE(inGroup.value("absent", "").isValid());
+    EXPECT_EQ(KConfigsReader(file, "").value("key", "Group"), "Größe");
+}
+
+TEST(ConfigsReader, AnArrayEndsAtItsFirstGap)
+{
+    KConfigsReader reader(test::writeFile("a.ini", "[S]\na[1]=x\na[2]=\na[4]=z\nb[2]=y\n"), "");
+    EXPECT_EQ(reader.array("a", "S"), QVariantList({"x", ""}));
+    EXPECT_EQ(reader.array("b", "S"), QVariantList());
+}
+
+} // namespace
+} // namespace crux

@@ -1,0 +1,147 @@
+#include <crux/runtime/i18n.h>
+
+#include <crux/runtime/identity.h>
+#include <crux/runtime/settings.h>
+
+#include "support/testing.h"
+
+#include <QDir>
+
+namespace crux::i18n {
+namespace {
+
+using test::installLanguage;
+
+void choose(const QString& names)
+{
+    init("Tallowin", "Rudezo", "6.0", "writer");
+    settings::setValue("languages", names, true);
+}
+
+QStringList list(const QString& names)
+{
+    return names.split(' ', Qt::SkipEmptyParts);
+}
+
+TEST(Languages, TheSystemsComeFromTheEnvironment)
+{
+    const struct {
+        const char *language, *lang, *expected;
+    } cases[] = {
+        {"fr_FR::en_GB", "de_DE.UTF-8", "fr_FR en_GB"},
+        {"", "de_DE.UTF-8", "de_DE"},
+        {"", "C.UTF-8", "C"},
+        {"", "", "C"},
+    };
+    for (const auto& each : cases) {
+        qputenv("LANGUAGE", each.language);
+        qputenv("LANG", each.lang);
+        EXPECT_TRUE(test::runForked([&] { EXPECT_EQ(systemUiLanguages(), list(each.expected)); }));
+    }
+}
+
+TEST(Languages, ChainsFollowFallBackKeysAndCutNames)
+{
+    installLanguage("pt_BR", "FallBack=\" pt_PT \"");
+    installLanguage("self_X", "FallBack=self_X");
+    installLanguage("a_1", "FallBack=b_1");
+    installLanguage("b_1", "FallBack=a_1");
+    test::writeFile(installLanguage("junk_X") + "/lang.conf", "\xff\xfe[[=\x01\n@Variant(");
+    const std::pair<const char*, const char*> cases[] = {
+        {"pt_BR", "pt_BR pt_PT pt"},
+        {"zh_HK zh_CN", "zh_HK zh zh_CN"},
+        {"sr_Latn_RS", "sr_Latn_RS sr_Latn sr"},
+        {"self_X", "self_X self"},
+        {"a_1", "a_1 b_1 b"},
+        {"junk_X", "junk_X junk"},
+    };
+    for (const auto& [names, chains] : cases)
+        EXPECT_EQ(getFallbackLangList(list(names)), list(chains));
+}
+
+TEST(Languages, OnlyDisplayPacksAndDownloadedLinksAreInstalled)
+{
+    test::writeOemConfig("[Support]\nOnlineLanguagePackages=true\n");
+    installLanguage("en_US");
+    installLanguage("fr_FR");
+    installLanguage("pt", "CanBeUsedAsDisplayLanguage=false");
+    QDir().mkpath(test::exePath("mui/no_pack"));
+    const QString downloaded = test::homePath(".local/share/Tallowin/daruvi6/data/mui/.../");
+    test::writeFile(downloaded + "plain_dir/lang.conf", "");
+    test::writeFile(test::homePath("store/fr_FR/lang.conf"), "");
+    QFile::link(test::homePath("store/fr_FR"), downloaded + "any.lnk");
+    QFile::link(test::homePath("store/gone"), downloaded + "dangling.lnk");
+
+    EXPECT_EQ(installedLanguages(), list("fr_FR en_US"));
+}
+
+TEST(Languages, TheChoiceIsLimitedToWhatIsInstalled)
+{
+    qputenv("LANGUAGE", "it_IT:de_DE");
+    for (const char* name : {"de_DE", "en_US", "fr_FR"})
+        installLanguage(name);
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "de_DE de"}, {"xx;fr_FR;de_DE", "fr_FR fr de_DE de"}, {"xx;FR_fr", "en_US en"}};
+    for (const auto& [setting, expected] : cases) {
+        choose(setting);
+        EXPECT_EQ(userSettingLanguages(), list(expected));
+    }
+}
+
+TEST(Languages, WithoutEnglishAnyPackServesAndWithoutPacksNone)
+{
+    EXPECT_TRUE(test::runForked([] {
+        EXPECT_EQ(languages(StoredNames, true), list("default"));
+        EXPECT_TRUE(language(HyphenatedNames, true).isNull());
+        EXPECT_TRUE(uiLanguage(true).isNull());
+    }));
+    installLanguage("fr_FR");
+    EXPECT_EQ(userSettingLanguage(), "fr_FR");
+}
+
+TEST(Languages, DisablingJapaneseSparesTheUiList)
+{
+    test::writeOemConfig("[Support.writer]\nDisableJapanese=true\n");
+    installLanguage("ja_JP");
+    installLanguage("fr_FR");
+    choose("fr_FR;ja_JP");
+    EXPECT_EQ(userSettingLanguages(), list("en_US en"));
+    EXPECT_EQ(uiLanguages(true), list("fr_FR fr ja_JP ja default"));
+}
+
+TEST(Languages, AnEarlyRequestForHyphensDoesNotSpoilLaterOnes)
+{
+    installLanguage("zh_CN");
+    EXPECT_EQ(languages(HyphenatedNames, true), list("zh-CN zh"));
+    EXPECT_EQ(language(HyphenatedNames, true), "zh-CN");
+    EXPECT_EQ(languages(StoredNames, true), list("zh_CN zh default"));
+    EXPECT_EQ(language(StoredNames, true), "zh_CN");
+}
+
+TEST(Languages, ANewChoiceReachesOnlyTheUiListAndOnlyOnRequest)
+{
+    installLanguage("de_DE");
+    installLanguage("fr_FR");
+    QDir().mkpath(test::exePath("oem"));
+    choose("de_DE");
+    EXPECT_EQ(uiLanguage(true), "de_DE");
+    EXPECT_EQ(userLanguages(true), list("de_DE de"));
+
+    choose("fr_FR");
+    EXPECT_EQ(uiLanguages(true), list("OEM de_DE de default"));
+    EXPECT_EQ(uiLanguage(false), "fr_FR");
+    EXPECT_EQ(uiLanguages(true), list("OEM fr_FR fr default"));
+    EXPECT_EQ(userLanguages(false), list("de_DE de"));
+}
+
+TEST(Languages, ConcurrentFirstCallsAgree)
+{
+    const QString file = test::writeFile(installLanguage("de_DE") + "/file", "");
+    test::runConcurrently(8, [&](int thread) {
+        EXPECT_EQ(uiLanguage(thread % 2), "de_DE");
+        EXPECT_EQ(getFilePath("file", ""), file);
+    });
+}
+
+} // namespace
+} // namespace crux::i18n

@@ -13,6 +13,9 @@
 #include <crux/product/cryptconfigsreader.h>
 #include <crux/product/info.h>
 
+#include <crux/locale/lang.h>
+#include <crux/locale/names.h>
+
 #include <crux/compat/types.h>
 
 #include <crux/tool/xmain.h>

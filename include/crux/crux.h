@@ -13,8 +13,12 @@
 #include <crux/product/cryptconfigsreader.h>
 #include <crux/product/info.h>
 
+#include <crux/locale/conversions.h>
 #include <crux/locale/lang.h>
+#include <crux/locale/lcid.h>
+#include <crux/locale/localeobject.h>
 #include <crux/locale/names.h>
+#include <crux/locale/state.h>
 
 #include <crux/compat/types.h>
 

@@ -107,7 +107,6 @@ private:
     Q_DISABLE_COPY_MOVE(KLocale)
 
     std::array<const LocaleRecord*, kCategoryCount> m_rows;
-    KMeasurementUnit m_measurementUnit = KMeasurementUnit::Unset;
 };
 
 /// A locale object that asks nothing of the platform. It is always valid and reads no numbers:

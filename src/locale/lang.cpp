@@ -19,7 +19,7 @@ constexpr unsigned int kCJKLocales[] = {
 QString toName(unsigned int lcid, const QString& def)
 {
     const locale::LocaleRecord* row = locale::findLocaleByLCID(lcid);
-    QString name = row ? QString::fromLatin1(row->name) : def;
+    QString name = row ? locale::nameOf(*row) : def;
     return name.replace(u'_', u'-');
 }
 

@@ -54,7 +54,7 @@ unsigned int toLCID(const QString& name, unsigned int def)
 QString toLocaleName(unsigned int lcid, const QString& def)
 {
     const LocaleRecord* row = findLocaleByLCID(lcid);
-    return row ? QString::fromLatin1(row->name) : def;
+    return row ? nameOf(*row) : def;
 }
 
 QString toNativeName(unsigned int lcid, const QString& def)

@@ -21,7 +21,7 @@ KLocale::~KLocale() = default;
 QString KLocale::getLocale(KLocaleCategory category) const
 {
     const LocaleRecord* row = isKnown(category) ? m_rows[indexOf(category)] : nullptr;
-    return row ? QString::fromLatin1(row->name) : QString();
+    return row ? nameOf(*row) : QString();
 }
 
 unsigned int KLocale::getLCID(KLocaleCategory category) const

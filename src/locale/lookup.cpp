@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <optional>
 
 namespace crux::locale {
@@ -50,8 +51,17 @@ Index<unsigned int> buildLCIDIndex()
 
 Index<FoldedName> buildNameIndex()
 {
-    return indexBy<FoldedName>(
-        [](const LocaleRecord& row) { return *fold(QString::fromLatin1(row.name)); });
+    return indexBy<FoldedName>([](const LocaleRecord& row) { return *fold(nameOf(row)); });
+}
+
+using Names = std::array<QString, kLocaleCount>;
+
+Names buildNames()
+{
+    Names names;
+    for (int index = 0; index < kLocaleCount; ++index)
+        names[index] = QString::fromLatin1(localeTable[index].name);
+    return names;
 }
 
 } // namespace
@@ -67,6 +77,12 @@ const LocaleRecord* findLocaleByName(const QString& name)
     static Once<Index<FoldedName>> index;
     const std::optional<FoldedName> key = fold(name);
     return key ? index.get(buildNameIndex).value(*key) : nullptr;
+}
+
+const QString& nameOf(const LocaleRecord& row)
+{
+    static Once<Names> names;
+    return names.get(buildNames)[&row - localeTable];
 }
 
 } // namespace crux::locale

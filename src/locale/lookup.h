@@ -15,4 +15,7 @@ const LocaleRecord* findLocaleByLCID(unsigned int lcid);
 /// "en_US.UTF-8" finds a row.
 const LocaleRecord* findLocaleByName(const QString& name);
 
+/// The name of a row that a lookup gave. Copies share it, and so allocate nothing.
+const QString& nameOf(const LocaleRecord& row);
+
 } // namespace crux::locale

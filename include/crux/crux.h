@@ -22,6 +22,13 @@
 #include <crux/product/product.h>
 #include <crux/product/serverinfo.h>
 
+#include <crux/locale/conversions.h>
+#include <crux/locale/lang.h>
+#include <crux/locale/lcid.h>
+#include <crux/locale/localeobject.h>
+#include <crux/locale/names.h>
+#include <crux/locale/state.h>
+
 #include <crux/compat/types.h>
 
 #include <crux/tool/xmain.h>

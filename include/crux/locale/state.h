@@ -1,0 +1,59 @@
+#pragma once
+
+/// \file
+/// The process's locale objects, and the name that it uses for each category:
+///
+///     using crux::locale::KLocaleCategory;
+///     crux::locale::init();
+///     crux::locale::getLocale(KLocaleCategory::Time);           // "en_GB", from LC_TIME
+///     crux::locale::current()->getLCID(KLocaleCategory::All);   // the system locale's
+///
+/// The objects belong to the library, and live until `clear()`.
+///
+/// Call `init()` before several threads use the locale services. Then any of them may ask, but
+/// `clear`, `setCurrent`, `createLocale` and `setLocale` must run alone.
+
+#include <crux/export.h>
+#include <crux/locale/localeobject.h>
+
+#include <QString>
+
+namespace crux::locale {
+
+/// Makes the objects for the system locale and for "C", and takes the categories' names from the
+/// environment. Always true; later calls do nothing until `clear()`.
+///
+/// It also sets the libc locale of the whole process from the environment, LC_NUMERIC included.
+CRUX_EXPORT bool init();
+
+/// Deletes every object that the library made, so that the next use starts anew. The categories'
+/// names stay. Does nothing before `init()`.
+CRUX_EXPORT void clear();
+
+/// The current object, after running `init()` when there is none. Null only when null was made
+/// current since `init()`.
+CRUX_EXPORT KLocale* current();
+
+/// The name of `current()`; empty when there is none, or its locale is not a built-in one.
+CRUX_EXPORT QString currentLocale();
+
+/// Makes `locale`, which stays the caller's and may be null, the current object. Always true.
+CRUX_EXPORT bool setCurrent(KLocale* locale);
+
+/// The object for "C", which suits files and protocols; null before `init()`.
+///@{
+CRUX_EXPORT KLocale* C();
+CRUX_EXPORT KLocale* IO();
+///@}
+
+/// A new object for `name`, known or not. Never null.
+CRUX_EXPORT KLocale* createLocale(const QString& name);
+
+/// The process's name for `category`; empty for an unknown category, and until one is set.
+CRUX_EXPORT QString getLocale(KLocaleCategory category);
+
+/// Changes what `getLocale` answers, and nothing else; a name that differs only in case is left as
+/// it was. False for an unknown category or a name that is not valid.
+CRUX_EXPORT bool setLocale(KLocaleCategory category, const QString& name);
+
+} // namespace crux::locale

@@ -1,0 +1,88 @@
+#include "locale/lookup.h"
+
+#include "base/once.h"
+
+#include <QHash>
+
+#include <array>
+#include <optional>
+
+namespace crux::locale {
+namespace {
+
+template <typename Key>
+using Index = QHash<Key, const LocaleRecord*>;
+
+template <typename Key, typename KeyOf>
+Index<Key> indexBy(KeyOf keyOf)
+{
+    Index<Key> index;
+    index.reserve(kLocaleCount);
+    for (const LocaleRecord& row : localeTable)
+        index.insert(keyOf(row), &row);
+    return index;
+}
+
+// A name in lower case, a byte for each character, so that a lookup allocates nothing.
+using FoldedName = QPair<quint64, quint64>;
+static_assert(sizeof(LocaleRecord::name) <= sizeof(FoldedName));
+
+// Nothing for a text that is too long or too foreign to be a row's name.
+std::optional<FoldedName> fold(const QString& name)
+{
+    if (name.size() >= static_cast<int>(sizeof(LocaleRecord::name)))
+        return std::nullopt;
+    quint64 high = 0;
+    quint64 low = 0;
+    for (const QChar character : name) {
+        const char16_t unit = character.unicode();
+        if (unit == 0 || unit > 0x7f)
+            return std::nullopt;
+        high = high << 8 | low >> 56;
+        low = low << 8 | (unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit);
+    }
+    return FoldedName(high, low);
+}
+
+Index<unsigned int> buildLCIDIndex()
+{
+    return indexBy<unsigned int>([](const LocaleRecord& row) { return row.lcid; });
+}
+
+Index<FoldedName> buildNameIndex()
+{
+    return indexBy<FoldedName>([](const LocaleRecord& row) { return *fold(nameOf(row)); });
+}
+
+using Names = std::array<QString, kLocaleCount>;
+
+Names buildNames()
+{
+    Names names;
+    for (int index = 0; index < kLocaleCount; ++index)
+        names[index] = QString::fromLatin1(localeTable[index].name);
+    return names;
+}
+
+} // namespace
+
+const LocaleRecord* findLocaleByLCID(unsigned int lcid)
+{
+    static Once<Index<unsigned int>> index;
+    return index.get(buildLCIDIndex).value(lcid);
+}
+
+const LocaleRecord* findLocaleByName(const QString& name)
+{
+    static Once<Index<FoldedName>> index;
+    const std::optional<FoldedName> key = fold(name);
+    return key ? index.get(buildNameIndex).value(*key) : nullptr;
+}
+
+const QString& nameOf(const LocaleRecord& row)
+{
+    static Once<Names> names;
+    return names.get(buildNames)[&row - localeTable];
+}
+
+} // namespace crux::locale

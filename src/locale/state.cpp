@@ -1,0 +1,154 @@
+#include <crux/locale/state.h>
+
+#include <crux/locale/names.h>
+
+#include "base/once.h"
+#include "locale/category.h"
+#include "locale/localeunix.h"
+#include "locale/state_p.h"
+
+#include <array>
+#include <clocale>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace crux::locale {
+namespace {
+
+struct State {
+    std::array<QString, kCategoryCount> categoryNames;
+    std::vector<std::unique_ptr<KLocale>> createdLocales;
+    std::map<QString, KLocale*, std::less<>> localeCache; // searched without making a QString
+    KLocale* currentLocaleObject = nullptr;
+    KLocale* cLocaleObject = nullptr;
+    bool inited = false;
+};
+
+State& state()
+{
+    static Once<State> kept;
+    return kept.get();
+}
+
+KLocale* createSystemLocale()
+{
+    KLocale* locale = createLocale(system());
+    return locale->isValid() ? locale : createLocale(defaultLocale());
+}
+
+// The name that libc took, without its codeset; empty when that locale is not installed.
+QString setLibcLocaleFromEnvironment(int category)
+{
+    // Copied at once: Qt may call setlocale() itself to find the local codec.
+    const QByteArray name = std::setlocale(category, "");
+    return QString::fromLocal8Bit(name).section(u'.', 0, 0);
+}
+
+void takeCategoryNames(const KLocale& fallback)
+{
+    for (int category = 0; category < kCategoryCount; ++category) {
+        const QString name = setLibcLocaleFromEnvironment(category);
+        state().categoryNames[category] =
+            isValidLocale(name) ? name : fallback.getLocale(static_cast<KLocaleCategory>(category));
+    }
+}
+
+template <typename Name>
+KLocale* findOrCreate(Name name)
+{
+    auto& cache = state().localeCache;
+    if (const auto found = cache.find(name); found != cache.end())
+        return found->second;
+    const QString key = QString().append(name);
+    return cache.emplace(key, createLocale(key)).first->second;
+}
+
+} // namespace
+
+bool init()
+{
+    State& all = state();
+    if (all.inited)
+        return true;
+    const QString c = QStringLiteral("C");
+    all.currentLocaleObject = createSystemLocale();
+    all.cLocaleObject = createLocale(c);
+    all.localeCache[c] = all.cLocaleObject;
+    takeCategoryNames(*all.currentLocaleObject);
+    all.inited = true;
+    return true;
+}
+
+void clear()
+{
+    State& all = state();
+    if (!all.inited)
+        return;
+    all.currentLocaleObject = nullptr;
+    all.cLocaleObject = nullptr;
+    all.localeCache.clear();
+    all.createdLocales.clear();
+    all.inited = false;
+}
+
+KLocale* current()
+{
+    if (!state().currentLocaleObject)
+        init();
+    return state().currentLocaleObject;
+}
+
+QString currentLocale()
+{
+    const KLocale* locale = current();
+    return locale ? locale->getLocale(KLocaleCategory::All) : QString();
+}
+
+bool setCurrent(KLocale* locale)
+{
+    state().currentLocaleObject = locale;
+    return true;
+}
+
+KLocale* C()
+{
+    return state().cLocaleObject;
+}
+
+KLocale* IO()
+{
+    return C();
+}
+
+KLocale* createLocale(const QString& name)
+{
+    return state().createdLocales.emplace_back(std::make_unique<KLocaleUnix>(name)).get();
+}
+
+KLocale* cachedLocale(QLatin1String name)
+{
+    return findOrCreate(name);
+}
+
+KLocale* cachedLocale(QStringView name)
+{
+    return findOrCreate(name);
+}
+
+QString getLocale(KLocaleCategory category)
+{
+    return isKnown(category) ? state().categoryNames[indexOf(category)] : QString();
+}
+
+bool setLocale(KLocaleCategory category, const QString& name)
+{
+    if (!isKnown(category) || !isValidLocale(name))
+        return false;
+    QString& stored = state().categoryNames[indexOf(category)];
+    if (stored.compare(name, Qt::CaseInsensitive) != 0)
+        stored = name;
+    return true;
+}
+
+} // namespace crux::locale

@@ -1,5 +1,7 @@
 #include <crux/runtime/i18n.h>
 
+#include <crux/locale/lcid.h>
+#include <crux/locale/names.h>
 #include <crux/product/configs.h>
 #include <crux/product/info.h>
 #include <crux/runtime/configsreader.h>
@@ -12,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <mutex>
 
@@ -130,7 +131,7 @@ QStringList systemUiLanguages()
                 text.truncate(codeset);
         }
         const QStringList names = text.split(u':', Qt::SkipEmptyParts);
-        return names.isEmpty() ? QLocale::system().name().split(u';') : names;
+        return names.isEmpty() ? locale::system().split(u';') : names;
     });
 }
 
@@ -201,6 +202,11 @@ QString language(LangFormat format, bool)
 {
     QString name = userLanguages(true).value(0);
     return format & HyphenatedNames ? name.replace(u'_', u'-') : name;
+}
+
+unsigned int displayLCID(bool)
+{
+    return locale::toLCID(language(StoredNames, true), 0);
 }
 
 QStringList uiLanguages(bool cached)

@@ -94,6 +94,7 @@ TEST(Languages, WithoutEnglishAnyPackServesAndWithoutPacksNone)
         EXPECT_EQ(languages(StoredNames, true), list("default"));
         EXPECT_TRUE(language(HyphenatedNames, true).isNull());
         EXPECT_TRUE(uiLanguage(true).isNull());
+        EXPECT_EQ(displayLCID(true), 0U);
     }));
     installLanguage("fr_FR");
     EXPECT_EQ(userSettingLanguage(), "fr_FR");
@@ -116,6 +117,7 @@ TEST(Languages, AnEarlyRequestForHyphensDoesNotSpoilLaterOnes)
     EXPECT_EQ(language(HyphenatedNames, true), "zh-CN");
     EXPECT_EQ(languages(StoredNames, true), list("zh_CN zh default"));
     EXPECT_EQ(language(StoredNames, true), "zh_CN");
+    EXPECT_EQ(displayLCID(true), 2052U);
 }
 
 TEST(Languages, ANewChoiceReachesOnlyTheUiListAndOnlyOnRequest)

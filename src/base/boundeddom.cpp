@@ -5,6 +5,10 @@
 namespace crux {
 namespace {
 
+// A document type can nest too: Qt follows the brackets of a content model by recursion, and a
+// chain of entities in quadratic time. A short one can do neither for long.
+constexpr int kMaxDocumentTypeLength = 4096;
+
 // The stream reader keeps its open elements on the heap, so it can look at any depth safely.
 bool isWellFormedAndShallow(const QByteArray& xml)
 {
@@ -13,6 +17,8 @@ bool isWellFormedAndShallow(const QByteArray& xml)
     int depth = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD && reader.text().size() > kMaxDocumentTypeLength)
+            return false;
         if (token == QXmlStreamReader::StartElement && ++depth > kMaxNestingDepth)
             return false;
         if (token == QXmlStreamReader::EndElement)

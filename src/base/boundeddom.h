@@ -11,7 +11,8 @@ namespace crux {
 /// own tree walks are recursive, so a deeper file would overflow the stack.
 constexpr int kMaxNestingDepth = 512;
 
-/// The document in `xml`, or nothing when it is not well-formed or is nested too deep.
+/// The document in `xml`, or nothing when it is not well-formed, is nested too deep or has a
+/// document type declaration longer than a page or so.
 std::optional<QDomDocument> parseBoundedDom(const QByteArray& xml);
 
 } // namespace crux

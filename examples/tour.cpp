@@ -50,6 +50,17 @@ void showLanguages()
     show("greeting", QCoreApplication::translate("Tour", "Welcome to Crux"));
 }
 
+void showPlugins()
+{
+    heading("Plug-ins and online parameters");
+    show("has a trusted list", !crux::pluginPlgFilePath().isEmpty());
+    show("spelling plug-in", crux::getPluginPath("spelling"));
+
+    bool sharing = false; // stays so unless a parameter file says otherwise
+    crux::onlineparams::onlineSupport("sharing", sharing);
+    show("online sharing", sharing);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,4 +71,5 @@ int main(int argc, char** argv)
     showRuntime();
     showProduct();
     showLanguages();
+    showPlugins();
 }

@@ -16,9 +16,12 @@
 
 #include <crux/product/configs.h>
 #include <crux/product/cryptconfigsreader.h>
+#include <crux/product/des.h>
 #include <crux/product/info.h>
 #include <crux/product/infocollect.h>
+#include <crux/product/onlineparams.h>
 #include <crux/product/platform.h>
+#include <crux/product/plugins.h>
 #include <crux/product/product.h>
 #include <crux/product/serverinfo.h>
 

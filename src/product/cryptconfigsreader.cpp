@@ -1,6 +1,7 @@
 #include <crux/product/cryptconfigsreader.h>
 
 #include "base/buildkeys.h"
+#include "base/ecb.h"
 
 #include <QStringList>
 
@@ -15,17 +16,6 @@ using CryptoPP::AES;
 
 constexpr int kBlockSize = AES::BLOCKSIZE;
 
-// ECB mode: each block on its own.
-template <typename Direction>
-QByteArray processBlocks(QByteArray blocks)
-{
-    const Direction cipher(reinterpret_cast<const CryptoPP::byte*>(buildkeys::kConfigKey.data()),
-                           buildkeys::kConfigKey.size());
-    for (int offset = 0; offset < blocks.size(); offset += kBlockSize)
-        cipher.ProcessBlock(reinterpret_cast<CryptoPP::byte*>(blocks.data() + offset));
-    return blocks;
-}
-
 QByteArray upToFirstZero(const QByteArray& bytes)
 {
     return QByteArray(bytes.constData());
@@ -33,12 +23,13 @@ QByteArray upToFirstZero(const QByteArray& bytes)
 
 QString encryptName(const QString& name)
 {
-    QByteArray plain = upToFirstZero(name.toUtf8());
-    if (plain.isEmpty())
+    QByteArray blocks = upToFirstZero(name.toUtf8());
+    if (blocks.isEmpty())
         return {};
-    const int padding = kBlockSize - plain.size() % kBlockSize;
-    plain.append(padding, static_cast<char>(padding));
-    QByteArray text = processBlocks<AES::Encryption>(plain).toBase64();
+    const int padding = kBlockSize - blocks.size() % kBlockSize;
+    blocks.append(padding, static_cast<char>(padding));
+    processBlocks<AES::Encryption>(buildkeys::kConfigKey, blocks);
+    QByteArray text = blocks.toBase64();
     return QString::fromLatin1(text.replace('+', '_').replace('/', '-').replace('=', '.'));
 }
 
@@ -58,14 +49,13 @@ QByteArray decodeBase64(QByteArray text)
 QString decryptText(const QString& stored)
 {
     QByteArray text = upToFirstZero(stored.toUtf8());
-    const QByteArray blocks =
-        decodeBase64(text.replace('_', '+').replace('-', '/').replace('.', '='));
+    QByteArray blocks = decodeBase64(text.replace('_', '+').replace('-', '/').replace('.', '='));
     if (blocks.isEmpty() || blocks.size() % kBlockSize != 0)
         return QStringLiteral("");
 
-    QByteArray plain = processBlocks<AES::Decryption>(blocks);
-    plain.chop(static_cast<unsigned char>(plain.back()));
-    const QString result = QString::fromUtf8(plain.constData());
+    processBlocks<AES::Decryption>(buildkeys::kConfigKey, blocks);
+    blocks.chop(static_cast<unsigned char>(blocks.back()));
+    const QString result = QString::fromUtf8(blocks.constData());
     return result.isNull() ? QStringLiteral("") : result;
 }
 

@@ -1,0 +1,73 @@
+#include "product/plugins/filetimes.h"
+
+#include "support/testing.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace crux {
+namespace {
+
+constexpr char kInstalled[] = "2020-06-01 15:00:00";
+
+void writeModifiedAt(const QString& relative, const QString& time)
+{
+    QFile file(test::writeFile(test::scratchPath(relative), ""));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::fromString(time, Qt::ISODateWithMs),
+                                 QFile::FileModificationTime));
+}
+
+bool passes(const QString& fileList, const QString& time = kInstalled)
+{
+    return checkPluginFiles(test::scratchPath("plugin"), time, fileList);
+}
+
+TEST(PluginFileTimes, AFileMayBeOneSecondNewerThanTheLocalTimeRecorded)
+{
+    qputenv("TZ", "XXX-8");
+    writeModifiedAt("plugin/a", "2020-06-01T07:00:01.000Z");
+    EXPECT_TRUE(passes("a"));
+    EXPECT_FALSE(passes("a", "2030-06-01"));
+    EXPECT_TRUE(passes("missing", "2030-06-01"));
+    writeModifiedAt("plugin/a", "2020-06-01T07:00:01.001Z");
+    EXPECT_FALSE(passes("a"));
+}
+
+TEST(PluginFileTimes, TheListChoosesWhatIsTested)
+{
+    for (const char* old : {"plugin/old", "plugin/clean/old", "plugin/changed/old"})
+        writeModifiedAt(old, "2020-01-01T00:00:00Z");
+    for (const char* fresh : {"plugin/clean/Download.7z", "plugin/clean/deep/__ATTR.plg",
+                              "plugin/changed/deep/.hidden"}) {
+        writeModifiedAt(fresh, "2021-01-01T00:00:00Z");
+    }
+
+    for (const char* fileList : {"<NONE>", "old;missing;clean", "changed/old", "*.* ", " changed"})
+        EXPECT_TRUE(passes(fileList)) << fileList;
+    for (const char* fileList : {"*.*", "old;", "old;changed", "clean/Download.7z"})
+        EXPECT_FALSE(passes(fileList)) << fileList;
+}
+
+TEST(PluginFileTimes, LinksCountAsTheirTargetsAndMayFormCycles)
+{
+    writeModifiedAt("plugin/sub/old", "2020-01-01T00:00:00Z");
+    writeModifiedAt("outside/file", "2020-01-01T00:00:00Z");
+    // Followed until the system gives up, the cycles alone would make 3^40 paths.
+    for (const auto& [link, target] : {std::pair("plugin/self", "."),
+                                       {"plugin/again", "."},
+                                       {"plugin/sub/up", ".."},
+                                       {"plugin/knot", "knot"},
+                                       {"plugin/dir", "../outside"},
+                                       {"plugin/file", "dir/file"}}) {
+        ASSERT_TRUE(QFile::link(target, link)) << link;
+    }
+    EXPECT_TRUE(passes("*.*"));
+
+    writeModifiedAt("outside/file", "2021-01-01T00:00:00Z");
+    EXPECT_FALSE(passes("file"));
+    EXPECT_FALSE(passes("dir"));
+}
+
+} // namespace
+} // namespace crux

@@ -1,0 +1,125 @@
+#include "product/plugins/pluginfiles.h"
+
+#include "product/plugins/publisher.h"
+#include "support/testing.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace crux {
+namespace {
+
+std::optional<QList<KPluginInfo>> parseList(const QByteArray& xml)
+{
+    return parsePluginList(test::enciphered(xml), {"1001", "1.5", "zil"});
+}
+
+std::optional<KPluginInfo> readAttributes(const QByteArray& content)
+{
+    test::writeFile("copy/__attr.plg", content);
+    return readPluginAttr("copy");
+}
+
+TEST(PluginList, NoFlippedBitAndNoOtherLengthVerifies)
+{
+    const QByteArray body = test::enciphered("<plugins/>");
+    const QByteArray list = test::withSignature(body);
+    const auto verify = [](const QByteArray& content) {
+        return verifySignedFile(test::writeFile("plugin.plg", content));
+    };
+
+    EXPECT_EQ(verify(list), body);
+    EXPECT_FALSE(verify(list + '\n'));
+    EXPECT_FALSE(verify(body + QByteArray(128, '\0')));
+    for (int index = 0; index < list.size(); ++index) {
+        QByteArray flipped = list;
+        flipped[index] = static_cast<char>(list[index] ^ 1);
+        EXPECT_FALSE(verify(flipped)) << index;
+        EXPECT_FALSE(verify(list.left(index))) << index;
+    }
+}
+
+TEST(PluginList, TheRootDecidesWhetherItIsAListForUs)
+{
+    for (const char* xml : {"<PLUGINS/>", "<plugins include_dictnum=' 1001 '/>",
+                            "<plugins include_dictNum='7' exclude_dictNum='1001'/>"}) {
+        EXPECT_TRUE(parseList(xml)) << xml;
+    }
+    for (const char* xml :
+         {"", "<plugins>", "<plugin/>", "<plugins exclude_dictnum=' 1001'/>",
+          "<plugins include_dictnum='7'><plugin include_dictnum=''/></plugins>"}) {
+        EXPECT_FALSE(parseList(xml)) << xml;
+    }
+}
+
+TEST(PluginList, EntriesAreTrimmedAndDecodedButTheRootsDefaultsAreNot)
+{
+    const QList<KPluginInfo> list = parseList(R"(
+        <plugins type="t" diff_update="d" Desc="d" dynamic_url="no" has_dynamic_url="yes"
+                 include_dictnum="1001" exclude_dictNum="7" params="YQ==" tag="root"
+                 url=" $plugin_name$/$plugin_diffversion$$plugin_version$ ">
+            <plugin name=" a " version="1"/>
+            <!-- a comment --> text <other><plugin name="nested"/></other>
+            <Plugin name="b$plugin_version$" version="2" url=" $plugin_name$ " params="w6QAYg=="
+                    tag=""/>
+        </plugins>)")
+                                        .value();
+    ASSERT_EQ(list.size(), 2);
+
+    const KPluginInfo& first = list[0];
+    EXPECT_EQ(first.type + first.diff_update + first.desc + first.include_dictnum, "");
+    EXPECT_EQ((QStringList{first.dynamic_url, first.exclude_dictnum, first.params, first.tag}),
+              (QStringList{"yes", "7", "YQ==", "root"}));
+    EXPECT_EQ(first.url, " a/1 ");
+
+    const KPluginInfo& second = list[1];
+    EXPECT_EQ((QStringList{second.url, second.params, second.tag}), (QStringList{"b2", "ä", ""}));
+}
+
+TEST(PluginAttributes, FilesAreThePathsInsideContentElements)
+{
+    const auto record = readAttributes(test::enciphered(R"(<?xml version="1.0" encoding="latin1"?>
+        <anything>
+            <file path="outside"/> <Content><file path="capital"/></Content>
+            <content><file path=" a "/><file/><File path="capital"/><file path=""/></content>
+            <content><file path=")"
+                                                        "\xE4"
+                                                        R"("/></content>
+        </anything>)"));
+    EXPECT_EQ(record.value().files, (QStringList{" a ", "", "ä"}));
+}
+
+TEST(PluginAttributes, ADamagedOrForgedFileIsRefused)
+{
+    const QByteArray good = test::enciphered("<!DOCTYPE a [<!ELEMENT a (b)>]><a/>");
+    EXPECT_TRUE(readAttributes(good));
+
+    constexpr int kDeep = 200'000;
+    const QByteArray deepElements =
+        QByteArray("<a>").repeated(kDeep) + QByteArray("</a>").repeated(kDeep);
+    const QByteArray deepDocumentType = "<!DOCTYPE a [<!ELEMENT a " + QByteArray(kDeep, '(') + 'b'
+                                        + QByteArray(kDeep, ')') + ">]><a/>";
+    for (const QByteArray& content :
+         {QByteArray(), good.chopped(1), good.chopped(8), good.mid(8), QByteArray("<plain/>"),
+          test::enciphered(deepElements), test::enciphered(deepDocumentType)}) {
+        EXPECT_FALSE(readAttributes(content)) << content.size();
+    }
+
+    ASSERT_TRUE(QFile::resize("copy/__attr.plg", qint64{3} << 30));
+    EXPECT_FALSE(readPluginAttr("copy"));
+    ASSERT_TRUE(QFile::remove("copy/__attr.plg"));
+    ASSERT_EQ(::mkfifo("copy/__attr.plg", 0600), 0);
+    EXPECT_FALSE(readPluginAttr("copy"));
+}
+
+TEST(PluginAttributes, PlaceholdersCannotMultiplyWithoutBound)
+{
+    const QByteArray xml = "<a url='" + QByteArray("$plugin_name$").repeated(2000) + "' name='"
+                           + QByteArray("$plugin_version$").repeated(2000) + "' version='"
+                           + QByteArray(2000, '1') + "'/>";
+    EXPECT_LT(readAttributes(test::enciphered(xml)).value().url.size(), xml.size());
+}
+
+} // namespace
+} // namespace crux

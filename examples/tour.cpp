@@ -61,6 +61,18 @@ void showPlugins()
     show("online sharing", sharing);
 }
 
+void showLocale()
+{
+    heading("Locale (try LANG=de_DE ./dev run)");
+    const unsigned int lcid = crux::locale::currentLCID();
+    show("system locale", crux::locale::system());
+    show("LCID", lcid);
+    show("in its own words", crux::locale::toNativeName(lcid, {}));
+    show("1234,5 read in de_DE", crux::locale::toDouble("1234,5", nullptr, "de_DE"));
+    show("unit of length",
+         crux::locale::current()->localeMeasurementUnit2String(crux::locale::measurementUnit()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,4 +84,5 @@ int main(int argc, char** argv)
     showProduct();
     showLanguages();
     showPlugins();
+    showLocale();
 }

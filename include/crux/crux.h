@@ -29,7 +29,9 @@
 #include <crux/locale/lang.h>
 #include <crux/locale/lcid.h>
 #include <crux/locale/localeobject.h>
+#include <crux/locale/measurement.h>
 #include <crux/locale/names.h>
+#include <crux/locale/sortdictionary.h>
 #include <crux/locale/state.h>
 
 #include <crux/compat/types.h>

@@ -5,6 +5,7 @@
 #include "base/once.h"
 #include "locale/category.h"
 #include "locale/localeunix.h"
+#include "locale/sortdictionary_p.h"
 #include "locale/state_p.h"
 
 #include <array>
@@ -76,6 +77,10 @@ bool init()
     all.cLocaleObject = createLocale(c);
     all.localeCache[c] = all.cLocaleObject;
     takeCategoryNames(*all.currentLocaleObject);
+    if (isChineseLocaleName(getLocale(KLocaleCategory::Collate))
+        || isChineseLocaleName(getLocale(KLocaleCategory::All))) {
+        loadCustomizeDict();
+    }
     all.inited = true;
     return true;
 }

@@ -98,6 +98,24 @@ public:
     /// one repeats. Empty when the locale has none.
     QString grouping() const;
 
+    /// The unit set through this object, else the user's stored choice, else the platform's if the
+    /// product has "FollowSystemMeasurementUnit", else the languages' "DEFAULT_MEASUREMENTUNIT",
+    /// else `Unset`. All but the first are read anew on every call.
+    KMeasurementUnit measurementUnit();
+
+    /// Stores `unit` as the user's choice for this version and application; one that is not valid
+    /// withdraws the choice. A write that fails is not reported.
+    void setMeasurementUnit(KMeasurementUnit unit);
+
+    /// "in", "cm", "mm" or "pt"; null for a unit that is not valid.
+    QString localeMeasurementUnit2String(KMeasurementUnit unit);
+
+    /// The unit with exactly that text, or `Unset`.
+    KMeasurementUnit string2LocaleMeasurementUnit(const QString& text);
+
+    /// Whether `unit` is one of the four.
+    bool isValidMeasurementUnit(KMeasurementUnit unit);
+
 protected:
     QString m_decimalPoint;
     QString m_thousandsSeparator;
@@ -107,6 +125,7 @@ private:
     Q_DISABLE_COPY_MOVE(KLocale)
 
     std::array<const LocaleRecord*, kCategoryCount> m_rows;
+    KMeasurementUnit m_measurementUnit = KMeasurementUnit::Unset;
 };
 
 /// A locale object that asks nothing of the platform. It is always valid and reads no numbers:

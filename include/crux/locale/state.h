@@ -23,7 +23,8 @@ namespace crux::locale {
 /// Makes the objects for the system locale and for "C", and takes the categories' names from the
 /// environment. Always true; later calls do nothing until `clear()`.
 ///
-/// It also sets the libc locale of the whole process from the environment, LC_NUMERIC included.
+/// It also sets the libc locale of the whole process from the environment, LC_NUMERIC included,
+/// and loads the sort dictionary for a Chinese locale.
 CRUX_EXPORT bool init();
 
 /// Deletes every object that the library made, so that the next use starts anew. The categories'

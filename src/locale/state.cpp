@@ -17,10 +17,27 @@
 namespace crux::locale {
 namespace {
 
+// Lets the cache be searched with a caller's text as it is. Any order will do, so the cheapest.
+struct NameOrder {
+    using is_transparent = void;
+
+    template <typename Left, typename Right>
+    bool operator()(const Left& left, const Right& right) const
+    {
+        if (left.size() != right.size())
+            return left.size() < right.size();
+        for (int index = 0; index < left.size(); ++index) {
+            if (left[index] != right[index])
+                return left[index] < right[index];
+        }
+        return false;
+    }
+};
+
 struct State {
     std::array<QString, kCategoryCount> categoryNames;
     std::vector<std::unique_ptr<KLocale>> createdLocales;
-    std::map<QString, KLocale*, std::less<>> localeCache; // searched without making a QString
+    std::map<QString, KLocale*, NameOrder> localeCache;
     KLocale* currentLocaleObject = nullptr;
     KLocale* cLocaleObject = nullptr;
     bool inited = false;

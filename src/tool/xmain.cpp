@@ -1,14 +1,23 @@
 #include <crux/tool/xmain.h>
 
 #include <crux/product/info.h>
+#include <crux/runtime/dirs.h>
+#include <crux/runtime/i18n.h>
 #include <crux/runtime/identity.h>
 
 #include "base/once.h"
 #include "base/suite.h"
+#include "tool/instancelock.h"
+#include "tool/printwarningdlg.h"
+#include "tool/switchallinonedlg.h"
+#include "tool/switchtoclassicinterfacedlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDebug>
+#include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 namespace crux::tool {
 namespace {
@@ -39,6 +48,62 @@ void printVersion()
     std::puts(info::version().toUtf8().constData());
 }
 
+// Qt asks the translator that was installed last first, so the best language comes last.
+void installTranslations()
+{
+    const QStringList languages = i18n::languages(i18n::StoredNames, true);
+    for (auto language = languages.crbegin(); language != languages.crend(); ++language) {
+        const QString directory = dirs::language(*language);
+        auto translator = std::make_unique<QTranslator>();
+        if (!directory.isEmpty() && translator->load(QStringLiteral("auxtool.qm"), directory))
+            QCoreApplication::installTranslator(translator.release());
+    }
+}
+
+QStringList loggedArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index) {
+        arguments << QString::fromUtf8(argv[index]);
+        qDebug().noquote() << arguments.last();
+    }
+    return arguments;
+}
+
+template <typename Dialog>
+int showSwitchDialog(const QString& lockKey)
+{
+    const FileDescriptor lock = acquireInstanceLock(lockKey);
+    if (!lock)
+        return kFailure;
+
+    Dialog dialog;
+    dialog.show();
+    const int exitCode = QCoreApplication::exec();
+    // Whoever ends the event loop early, a switch that has begun is seen through.
+    while (dialog.isSwitching())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return dialog.result() == KModeSwitchDlg::kSwitchFailed ? kFailure : exitCode;
+}
+
+int showPrintWarning()
+{
+    KPrintWarningDlg dialog;
+    dialog.raise();
+    return dialog.exec();
+}
+
+int showDialog(const QStringList& arguments)
+{
+    if (arguments.contains(u"-showallinone"))
+        return showSwitchDialog<KSwitchAllInOneDlg>(QStringLiteral("__#_ALL_IN_ONE_KEY_#__"));
+    if (arguments.contains(u"-showswitchtoclassicinterface")) {
+        return showSwitchDialog<KSwitchToClassicInterfaceDlg>(
+            QStringLiteral("__#_TO_CLASSIC_INTERFACE_KEY_#__"));
+    }
+    return arguments.contains(u"-zilprint_warning") ? showPrintWarning() : kFailure;
+}
+
 int run(int argc, char** argv)
 {
     static Once<Process> kept;
@@ -46,15 +111,19 @@ int run(int argc, char** argv)
     process.argc = argc;
     process.programPath = toolPathBeside(argv[0]);
     argv[0] = process.programPath.data();
-    process.application = new QCoreApplication(process.argc, argv);
+    process.application = asksForVersion(argc, argv) ? new QCoreApplication(process.argc, argv)
+                                                     : new QApplication(process.argc, argv);
 
     QCoreApplication::setApplicationName(QStringLiteral("auxtool"));
     init(suite::kOrganization, suite::kProduct, suite::kVersion, QString());
 
-    if (!asksForVersion(process.argc, argv))
-        return kFailure;
-    printVersion();
-    return 0;
+    // By now Qt has taken its own options out of the arguments.
+    if (asksForVersion(process.argc, argv)) {
+        printVersion();
+        return 0;
+    }
+    installTranslations();
+    return showDialog(loggedArguments(process.argc, argv));
 }
 
 } // namespace

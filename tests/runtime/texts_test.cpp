@@ -9,17 +9,9 @@
 namespace crux {
 namespace {
 
-// Compiles a real translation file, with its texts in the context "Test".
 QString writeQm(const QString& path, const QMap<QString, QString>& texts)
 {
-    QString source = R"(<TS version="2.1" language="de"><context><name>Test</name>)";
-    for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
-        source += QString("<message><source>%1</source><translation>%2</translation></message>")
-                      .arg(text.key(), text.value());
-    }
-    const QString ts = test::writeFile(path + ".ts", (source + "</context></TS>").toUtf8());
-    EXPECT_EQ(test::run(LRELEASE, {ts, "-qm", path}).exitCode, 0);
-    return path;
+    return test::writeTranslations(path, "Test", texts);
 }
 
 QString translated(const char* text)

@@ -67,6 +67,19 @@ QString installLanguage(const QString& name, const QByteArray& description)
     return exePath("mui/" + name);
 }
 
+QString writeTranslations(const QString& path, const QString& context,
+                          const QMap<QString, QString>& texts)
+{
+    QString source = R"(<TS version="2.1" language="de"><context><name>)" + context + "</name>";
+    for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+        source += QString("<message><source>%1</source><translation>%2</translation></message>")
+                      .arg(text.key(), text.value());
+    }
+    const QString ts = writeFile(path + ".ts", (source + "</context></TS>").toUtf8());
+    EXPECT_EQ(run(LRELEASE, {ts, "-qm", path}).exitCode, 0);
+    return path;
+}
+
 void writeOemConfig(const QByteArray& content)
 {
     writeFile(exePath("cfgs/oem.ini"), content);

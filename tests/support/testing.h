@@ -27,6 +27,10 @@ extern char* argv[];
 /// Installs a language pack with these lines in its [Language] group, and returns its directory.
 QString installLanguage(const QString& name, const QByteArray& description = {});
 
+/// Compiles a real ".qm" file that translates the keys of `texts`, and returns its path.
+QString writeTranslations(const QString& path, const QString& context,
+                          const QMap<QString, QString>& texts);
+
 /// Writes "cfgs/oem.ini", whose plain entries are part of the product configuration.
 void writeOemConfig(const QByteArray& content);
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// The forms are drawn for 96 DPI. Fonts follow the screen by themselves; lengths need these.
+
+#include <QSize>
+#include <QString>
+
+class QLabel;
+class QLayout;
+class QWidget;
+
+namespace crux::tool {
+
+/// The primary screen's logical DPI over 96.
+double dpiFactor();
+
+/// A design length on this screen, truncated: for sizes, margins and spacings.
+///@{
+int scaled(int length);
+QSize scaled(QSize size);
+///@}
+
+/// A design length on this screen as a number for a style sheet, not rounded: "14", "17.5".
+QString styleLength(int length);
+
+/// Scale the present values, truncating them.
+///@{
+void scaleMargins(QLayout* layout);
+void scaleSpacing(QLayout* layout);
+void scaleSizeLimits(QWidget* widget);
+///@}
+
+/// Like `scaleSizeLimits`, but rounding.
+void scaleWidgetSize(double factor, QWidget* widget);
+
+/// Shows the image at `path`, drawn anew at its own size times the DPI factor, rounded.
+void showScaledImage(QLabel* label, const QString& path);
+
+} // namespace crux::tool

@@ -1,0 +1,119 @@
+#include "tool/printwarningdlg.h"
+#include "tool/processexistsalertdlg.h"
+#include "tool/switchallinonedlg.h"
+#include "tool/switchtoclassicinterfacedlg.h"
+#include "tool/tooltesting.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace crux {
+namespace {
+
+QRect placeOf(const QWidget* widget)
+{
+    return {widget->mapTo(widget->window(), QPoint()), widget->size()};
+}
+
+void expectLabelsWholeAndApart(const QDialog& dialog)
+{
+    QRegion taken;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        SCOPED_TRACE(label->objectName());
+        const QSize needed =
+            label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
+        EXPECT_GE(label->width(), needed.width());
+        EXPECT_GE(label->height(), needed.height());
+        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
+        EXPECT_FALSE(taken.intersects(placeOf(label)));
+        taken += placeOf(label);
+        EXPECT_TRUE(!label->text().isEmpty() || label->movie()
+                    || !label->pixmap(Qt::ReturnByValue).isNull());
+    }
+}
+
+void expectFitToBeSeen(QDialog& dialog)
+{
+    SCOPED_TRACE(dialog.objectName());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.geometry().center(), QPoint(1279, 719));
+    expectLabelsWholeAndApart(dialog);
+
+    const QImage image = dialog.grab().toImage();
+    EXPECT_EQ(image.pixelColor(image.rect().topLeft()), Qt::gray);
+    EXPECT_EQ(image.pixelColor(image.rect().bottomRight()), Qt::gray);
+}
+
+class DialogsAtDpi : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(DialogsAtDpi, AreCentredScaledAndWholeAndLogNoWarning)
+{
+    test::startDisplay();
+    qputenv("QT_FONT_DPI", QByteArray::number(GetParam()));
+    const test::WarningLog log;
+    const QApplication application(test::argc, test::argv);
+    const double factor = GetParam() / 96.0;
+
+    KSwitchAllInOneDlg windowMode;
+    auto* title = windowMode.findChild<QLabel*>("switchingTitle_label");
+    title->setText(title->text().arg("Multi-Module Mode"));
+    auto* pages = windowMode.findChild<QStackedWidget*>();
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        expectFitToBeSeen(windowMode);
+        EXPECT_EQ(windowMode.size(), QSize(600, 496) * factor);
+    }
+
+    KSwitchToClassicInterfaceDlg classic;
+    expectFitToBeSeen(classic);
+    EXPECT_EQ(classic.size(), QSize(int(500 * factor), int(243 * factor)));
+
+    KProcessExistsAlertDlg alert;
+    expectFitToBeSeen(alert);
+    EXPECT_EQ(alert.findChild<QWidget*>("retry_pushButton")->size(), QSize(96, 32) * factor);
+
+    KPrintWarningDlg printWarning;
+    expectFitToBeSeen(printWarning);
+    EXPECT_EQ(log.messages(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(, DialogsAtDpi, testing::Values(96, 120, 192));
+
+TEST(FramelessDialog, FollowsALeftButtonDragExceptToTheScreensCorner)
+{
+    test::startDisplay();
+    const QApplication application(test::argc, test::argv);
+    QApplication::setStartDragDistance(10);
+    KFramelessDlg dialog(nullptr);
+    dialog.move(100, 100);
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, QPoint onScreen) {
+        QMouseEvent event(type, onScreen - dialog.pos(), onScreen, button, Qt::LeftButton, {});
+        QApplication::sendEvent(&dialog, &event);
+    };
+    const auto afterMoveTo = [&](int x, int y) {
+        send(QEvent::MouseMove, Qt::NoButton, {x, y});
+        return dialog.pos();
+    };
+
+    send(QEvent::MouseButtonPress, Qt::RightButton, {130, 130});
+    EXPECT_EQ(afterMoveTo(200, 200), QPoint(100, 100));
+
+    send(QEvent::MouseButtonPress, Qt::LeftButton, {130, 130});
+    EXPECT_EQ(afterMoveTo(131, 130), QPoint(101, 100));
+    EXPECT_EQ(afterMoveTo(33, 37), QPoint(101, 100));
+    EXPECT_EQ(afterMoveTo(50, 30), QPoint(20, 0));
+
+    send(QEvent::MouseButtonRelease, Qt::RightButton, {50, 30});
+    EXPECT_EQ(afterMoveTo(200, 200), QPoint(20, 0));
+}
+
+} // namespace
+} // namespace crux

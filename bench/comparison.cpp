@@ -14,10 +14,13 @@
 namespace crux::bench {
 namespace {
 
+constexpr char kBytesCounter[] = "bytes";
+
 struct Row {
     std::string job;
     std::string peerName;
     double goal;
+    void (*print)(const Row& row, double ours, double peer);
 
     std::string ourBenchmark() const { return job + "/ours"; }
     std::string peerBenchmark() const { return job + "/peer"; }
@@ -45,6 +48,35 @@ std::string readableTime(double nanoseconds)
     return nanoseconds >= 1e3 ? text(nanoseconds / 1e3, " us") : text(nanoseconds, " ns");
 }
 
+void printTimes(const Row& row, double ours, double peer)
+{
+    std::printf("| %s | %s | `%s` | %s | %.2f | %.2f | %s |\n", row.job.c_str(),
+                readableTime(ours).c_str(), row.peerName.c_str(), readableTime(peer).c_str(),
+                ours / peer, row.goal, ours / peer <= row.goal ? "met" : "missed");
+}
+
+void printSizes(const Row& row, double ours, double peer)
+{
+    constexpr double kMegabyte = 1e6;
+    std::printf("| %s | %.2f MB ", row.job.c_str(), ours / kMegabyte);
+    if (row.peerName.empty()) {
+        std::printf("| | | | %.2f MB ", row.goal / kMegabyte);
+    } else {
+        std::printf("| `%s` | %.2f MB | %+.2f MB | %+.2f MB ", row.peerName.c_str(),
+                    peer / kMegabyte, (ours - peer) / kMegabyte, row.goal / kMegabyte);
+    }
+    std::printf("| %s |\n", ours - peer <= row.goal ? "met" : "missed");
+}
+
+// As a benchmark, a size is filtered and repeated like a time.
+void registerSize(const std::string& name, ByteCount count)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [count](benchmark::State& state) {
+        for ([[maybe_unused]] auto iteration : state)
+            state.counters[kBytesCounter] = count();
+    })->Iterations(1);
+}
+
 // Prints one Markdown table from the medians of the repetitions.
 class TableReporter : public benchmark::BenchmarkReporter
 {
@@ -56,29 +88,29 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 qFatal("%s: %s", run.benchmark_name().c_str(), run.error_message.c_str());
-            if (run.aggregate_name == "median")
-                m_nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.aggregate_name != "median")
+                continue;
+            const auto bytes = run.counters.find(kBytesCounter);
+            m_medians[run.run_name.function_name] =
+                bytes == run.counters.end() ? run.GetAdjustedRealTime() : bytes->second.value;
         }
     }
 
     void Finalize() override
     {
-        std::puts("| job | ours | peer | peer's time | ratio | goal | |");
+        std::puts("| job | ours | peer | peer's | ratio | goal | |");
         std::puts("|---|--:|---|--:|--:|--:|---|");
         for (const Row& row : rows()) {
-            const double ours = m_nanoseconds[row.ourBenchmark()];
-            const double peer = m_nanoseconds[row.peerBenchmark()];
-            if (ours == 0 || peer == 0)
-                continue; // left out by --benchmark_filter
-            std::printf("| %s | %s | `%s` | %s | %.2f | %.2f | %s |\n", row.job.c_str(),
-                        readableTime(ours).c_str(), row.peerName.c_str(),
-                        readableTime(peer).c_str(), ours / peer, row.goal,
-                        ours / peer <= row.goal ? "met" : "missed");
+            const double ours = m_medians[row.ourBenchmark()];
+            const double peer = m_medians[row.peerBenchmark()];
+            // Otherwise --benchmark_filter left it out.
+            if (ours > 0 && (peer > 0 || row.peerName.empty()))
+                row.print(row, ours, peer);
         }
     }
 
 private:
-    std::map<std::string, double> m_nanoseconds;
+    std::map<std::string, double> m_medians;
 };
 
 } // namespace
@@ -86,10 +118,23 @@ private:
 Comparison::Comparison(const char* job, Workload ours, const char* peerName, Workload peer,
                        double goal)
 {
-    const Row& row = rows().emplace_back(Row{job, peerName, goal});
-    benchmark::RegisterBenchmark(row.ourBenchmark().c_str(), ours);
-    benchmark::RegisterBenchmark(row.peerBenchmark().c_str(), peer);
+    const Row& row = rows().emplace_back(Row{job, peerName, goal, printTimes});
+    benchmark::RegisterBenchmark(row.ourBenchmark().c_str(), ours)->UseRealTime();
+    benchmark::RegisterBenchmark(row.peerBenchmark().c_str(), peer)->UseRealTime();
 }
+
+Footprint::Footprint(const char* job, ByteCount ours, const char* peerName, ByteCount peer,
+                     double allowance)
+{
+    const Row& row = rows().emplace_back(Row{job, peerName, allowance, printSizes});
+    registerSize(row.ourBenchmark(), ours);
+    if (peer)
+        registerSize(row.peerBenchmark(), peer);
+}
+
+Footprint::Footprint(const char* job, ByteCount ours, double allowance)
+    : Footprint(job, ours, "", nullptr, allowance)
+{}
 
 Preparation::Preparation(void (*prepare)())
 {

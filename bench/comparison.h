@@ -18,6 +18,15 @@ struct Comparison {
     Comparison(const char* job, Workload ours, const char* peerName, Workload peer, double goal);
 };
 
+using ByteCount = double (*)();
+
+/// Adds a row of sizes. Ours may be `allowance` bytes more than the peer's, or than nothing.
+struct Footprint {
+    Footprint(const char* job, ByteCount ours, const char* peerName, ByteCount peer,
+              double allowance);
+    Footprint(const char* job, ByteCount ours, double allowance);
+};
+
 /// Lays out files that a benchmark needs before the library first looks at the installation.
 struct Preparation {
     explicit Preparation(void (*prepare)());

@@ -3,6 +3,7 @@
 /// \file
 /// All of Crux in one include. Each header below opens with what its area is for.
 
+#include <crux/runtime/cache.h>
 #include <crux/runtime/cachedtr.h>
 #include <crux/runtime/configsreader.h>
 #include <crux/runtime/dirs.h>

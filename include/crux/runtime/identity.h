@@ -21,6 +21,13 @@ namespace crux {
 CRUX_EXPORT bool init(const QString& organization, const QString& productName,
                       const QString& productVersion, const QString& appName);
 
+/// Saves and releases the value caches, deletes the locale objects, forgets the localisation values
+/// and lets `init` store a new identity. The caches fill again on their next use, and all else
+/// stays as it is. Does nothing unless the runtime is initialised; a host need not call it to exit.
+///
+/// Must not overlap with another thread's use of the library.
+CRUX_EXPORT void clear();
+
 /// Whether `init` has been called since the library was loaded or cleared. Thread-safe.
 CRUX_EXPORT bool isInited();
 

@@ -1,0 +1,127 @@
+#include "runtime/cache/engine.h"
+
+#include "runtime/cache/synclock.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace crux::cache {
+namespace {
+
+constexpr int kWritesPerFlush = 10;
+
+} // namespace
+
+KCacheEngine::KCacheEngine(uint sourceId) : m_keysStorage(sourceId), m_valuesStorage(sourceId) {}
+
+KCacheEngine::~KCacheEngine()
+{
+    sync(Flush);
+}
+
+bool KCacheEngine::isAccessible() const
+{
+    return m_keysStorage.isAccessible() && m_valuesStorage.isAccessible();
+}
+
+QVariant KCacheEngine::value(const QString& key, const QVariant& def)
+{
+    const auto held = m_values.constFind(key);
+    return held != m_values.cend() ? held->value : loadValue(key, def);
+}
+
+QVariant KCacheEngine::loadValue(const QString& key, const QVariant& def)
+{
+    using Content = KCacheEngineValuesStorage::Content;
+    if (!m_index.contains(key))
+        return def;
+
+    QByteArray record;
+    const Content content = m_valuesStorage.read(m_index.value(key), record);
+    if (content == Content::Damaged)
+        m_dirty = true;
+    if (content != Content::Intact)
+        return def;
+    return m_values.insert(key, {decodeRecord(record), record})->value;
+}
+
+void KCacheEngine::setValue(const QString& key, const QVariant& value)
+{
+    m_values.insert(key, {value, encodeRecord(value)});
+    m_queue.add(key);
+    if (!m_posted && m_queue.writeCount() >= kWritesPerFlush) {
+        m_posted = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
+    }
+}
+
+bool KCacheEngine::event(QEvent* event)
+{
+    if (event->type() != QEvent::UpdateRequest)
+        return QObject::event(event);
+    sync(Flush);
+    m_posted = false;
+    return true;
+}
+
+void KCacheEngine::sync(SyncMode mode)
+{
+    if (mode == Flush ? m_queue.isEmpty() : !m_keysStorage.isModified())
+        return;
+
+    const SyncLock lock(m_keysStorage, mode == Flush ? SyncLock::Write : SyncLock::Read);
+    if (lock.outcome() == SyncLock::WriterSlotRefused)
+        sync(Fetch);
+    if (lock.outcome() != SyncLock::Held || !catchUpWithIndex(mode))
+        return;
+
+    if (mode == Flush)
+        writeQueuedValues();
+    m_valuesStorage.refreshState();
+    m_keysStorage.refreshState();
+}
+
+// Takes in what others have written, and says whether the sync can go on. Only under the lock is
+// it safe to ask whether they have: the writer that we waited for has just changed the file.
+bool KCacheEngine::catchUpWithIndex(SyncMode mode)
+{
+    using Content = KCacheEngineKeysStorage::Content;
+    if (!m_keysStorage.isModified())
+        return true;
+
+    const Content content = m_keysStorage.read(m_index);
+    if (content == Content::Intact)
+        m_queue.dropStored(m_index);
+    if (content == Content::Corrupt && mode == Flush) {
+        m_dirty = true;
+        return true;
+    }
+    return content == Content::Intact || content == Content::Empty;
+}
+
+// The records go first, so that the index on disk never names one that is yet to come.
+void KCacheEngine::writeQueuedValues()
+{
+    using WriteMode = KCacheEngineValuesStorage::WriteMode;
+    Index index = m_dirty ? Index() : m_index;
+    const WriteMode mode = m_dirty ? WriteMode::Replace : WriteMode::Append;
+    if (!m_valuesStorage.write(recordsToWrite(), mode, index))
+        return;
+
+    m_index = index;
+    m_dirty = false;
+    if (m_keysStorage.write(m_index))
+        m_queue.clear();
+}
+
+std::vector<KCacheEngineValuesStorage::KeyedRecord> KCacheEngine::recordsToWrite() const
+{
+    const QList<QString> keys = m_dirty ? m_values.keys() + m_queue.keys() : m_queue.keys();
+    std::vector<KCacheEngineValuesStorage::KeyedRecord> records;
+    records.reserve(keys.size());
+    for (const QString& key : keys)
+        records.push_back({key, m_values.value(key).record});
+    return records;
+}
+
+} // namespace crux::cache

@@ -1,0 +1,41 @@
+#pragma once
+
+// The bytes of a cache's two files. Both are in QDataStream's form of Qt 5.12, without a header.
+//
+//     ID.values   records, each one QVariant, and nothing between them
+//     ID.keys     a count, then for each key: QString key, qint64 offset, qint64 size, qint32 crc
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class QIODevice;
+
+namespace crux::cache {
+
+/// Where a key's record lies in the values file. Read from a file, it may hold anything.
+struct KeyEntry {
+    qint64 offset = 0;
+    qint64 size = 0;
+    qint32 crc = 0;
+};
+
+using Index = QHash<QString, KeyEntry>;
+
+/// The CRC-32 register after `record`, without the usual final inversion.
+qint32 checksum(const QByteArray& record);
+
+QByteArray encodeRecord(const QVariant& value);
+
+/// Invalid unless `record` holds a whole value of a type that this process can read.
+QVariant decodeRecord(const QByteArray& record);
+
+QByteArray encodeIndex(const Index& index);
+
+/// Nothing when the bytes are torn or corrupt. Of two entries for a key, the later one counts.
+std::optional<Index> decodeIndex(QIODevice& device);
+
+} // namespace crux::cache

@@ -30,6 +30,17 @@ void showRuntime()
     show("runs of this tour", runs);
 }
 
+void showCache()
+{
+    heading("Value cache");
+    KCacheMuiSource source("l10n/common.cfg");
+    const QVariant firstRun = crux::cache::value(&source, "firstRun", {});
+    if (!firstRun.isValid())
+        crux::cache::setValue(&source, "firstRun", QDateTime::currentDateTime());
+    show("source id", source.id());
+    show("cached by the run of", firstRun.isValid() ? firstRun : "(nothing yet: run me again)");
+}
+
 void showProduct()
 {
     heading("Product");
@@ -81,8 +92,11 @@ int main(int argc, char** argv)
     crux::init("Tallowin", "Rudezo", "6.0", "tour");
 
     showRuntime();
+    showCache();
     showProduct();
     showLanguages();
     showPlugins();
     showLocale();
+
+    crux::clear();
 }

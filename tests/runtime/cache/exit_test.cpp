@@ -1,0 +1,87 @@
+#include "fixture.h"
+
+#include <crux/runtime/identity.h>
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <thread>
+
+namespace crux::cache {
+namespace {
+
+using CacheExit = CacheTest;
+
+TEST_F(CacheExit, QueuedValuesReachTheFilesHoweverTheProcessEnds)
+{
+    // Enough to leave a flush event undelivered.
+    static const auto write = [](const char* key) {
+        for (int count = 0; count < 10; ++count)
+            set(key, true);
+    };
+    const QMap<QString, void (*)()> endings{
+        {"no application", [] { write("no application"); }},
+        {"application gone",
+         [] {
+             const QCoreApplication application(test::argc, test::argv);
+             write("application gone");
+         }},
+        {"application alive",
+         [] {
+             const QCoreApplication application(test::argc, test::argv);
+             write("application alive");
+             std::exit(EXIT_SUCCESS);
+         }},
+        {"cleared first",
+         [] {
+             const QCoreApplication application(test::argc, test::argv);
+             write("cleared first");
+             clear();
+             QCoreApplication::processEvents();
+         }},
+        {"cleared last",
+         [] {
+             std::atexit(clear);
+             const QCoreApplication application(test::argc, test::argv);
+             write("cleared last");
+         }},
+        {"thread gone", [] { std::thread(write, "thread gone").join(); }},
+        {"first use at exit", [] { std::atexit([] { write("first use at exit"); }); }},
+        {"after the last flush",
+         [] {
+             std::atexit([] { write("after the last flush"); });
+             const QCoreApplication application(test::argc, test::argv);
+             write("early");
+         }},
+    };
+    init("Tallowin", "Rudezo", "6.0", "writer");
+    for (const QString& ending : endings.keys()) {
+        EXPECT_TRUE(test::runForked(endings[ending])) << ending;
+        EXPECT_TRUE(stored().contains(ending)) << ending;
+    }
+}
+
+TEST_F(CacheExit, AnImageIsSavedAfterTheApplicationIsGone)
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (const QString key : {"at exit", "cleared"}) {
+        ASSERT_TRUE(test::runForked([&] {
+            init("Tallowin", "Rudezo", "6.0", "writer");
+            if (key == "cleared")
+                std::atexit(clear);
+            const QCoreApplication application(test::argc, test::argv);
+            // Qt makes its image plug-in loader after this, and destroys it before the last flush.
+            set("first", 1);
+            set("flushed", image);
+            flush();
+            set(key, image);
+        }));
+    }
+
+    EXPECT_EQ(get("at exit").value<QImage>(), image);
+    EXPECT_EQ(get("cleared").value<QImage>(), image);
+}
+
+} // namespace
+} // namespace crux::cache

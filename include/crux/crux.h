@@ -35,6 +35,14 @@
 #include <crux/locale/sortdictionary.h>
 #include <crux/locale/state.h>
 
+#include <crux/compat/filetests.h>
+#include <crux/compat/globalmem.h>
+#include <crux/compat/memstream.h>
+#include <crux/compat/minixml.h>
+#include <crux/compat/registry.h>
+#include <crux/compat/registryfactories.h>
+#include <crux/compat/stream.h>
 #include <crux/compat/types.h>
+#include <crux/compat/unknown.h>
 
 #include <crux/tool/xmain.h>

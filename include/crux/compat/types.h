@@ -15,6 +15,18 @@ using WCHAR = char16_t;
 /// A truth value: 1 or 0.
 using BOOL = int;
 
+/// A word of flags, or a small count.
+using DWORD = std::uint32_t;
+
+/// A count of bytes or of references. It has 64 bits here.
+using ULONG = std::uint64_t;
+
+/// A count of 100-nanosecond intervals since the start of the year 1601.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
 /// A status: 0 and above is success, below 0 is failure.
 ///
 /// The names below are the familiar ones, but the values of the `E_` codes are not Windows' own.

@@ -1,0 +1,65 @@
+#pragma once
+
+/// \file
+/// The five ways to get a registry; <crux/compat/registry.h> describes the two kinds.
+///
+///     IKRegistry* registry = nullptr;
+///     _XCreateSysRegistry(HKEY_CURRENT_USER, u"Tallowin/Rudezo/6.0/common", &registry);
+///     const int zoom = registry->GetInt(registry->GetRootKey(), u"Zoom", nullptr);
+///     registry->Release();
+///
+/// Each function stores a registry with one reference for the caller in `out`, or null when it
+/// fails; running out of memory gives `E_FAIL`. All of them are thread-safe.
+///
+/// Both kinds of XML file have a root element "registry" with nested "key" elements, whose
+/// attribute "id" is the key's name and whose other attributes are its values. A damaged file still
+/// opens, with some of its values or none.
+
+#include <crux/compat/registry.h>
+#include <crux/compat/stream.h>
+#include <crux/export.h>
+
+#include <cstdint>
+
+extern "C" {
+
+/// A tree registry on the XML file at `path`, which it writes in UTF-16 and replaces whole.
+///
+/// `E_FAIL` when the file cannot be opened, or is missing and `create` is not set. A value's name
+/// is made of the name characters of <crux/compat/minixml.h>. Every tenth change to any tree
+/// registry of the process saves the one that was changed. The file is not locked: the last save
+/// wins.
+CRUX_EXPORT HRESULT _XCreateRegFileEx2(const WCHAR* path, IKRegistry** out, BOOL create,
+                                       BOOL readOnly);
+
+/// A settings registry on the XML file at `path`, which it writes in UTF-8.
+///
+/// `E_FAIL` when the file is missing, whatever `create` says. The same three arguments always give
+/// the first answer again: the same failure, or the same registry, which is saved at exit.
+///
+/// A value name without '_' is stored with one in front, so "x" and "_x" are the same value. Names
+/// and texts must be ones that XML allows.
+CRUX_EXPORT HRESULT _XCreateRegFileEx(const WCHAR* path, IKRegistry** out, BOOL create,
+                                      BOOL readOnly);
+
+/// A settings registry on the XML in `stream`, in the format of `_XCreateRegFileEx`.
+///
+/// The stream must outlive the registry, which takes no reference to it. Without a stream the
+/// registry starts empty and saves nowhere. `E_FAIL` when the stream cannot be read, or no
+/// temporary file can be made. The unnamed arguments are not used.
+CRUX_EXPORT HRESULT _XCreateRegistry(IStream* stream, IKRegistry** out, BOOL, BOOL readOnly,
+                                     std::uint64_t, DWORD, DWORD);
+
+/// A settings registry on the user's settings, or on the machine's for `HKEY_LOCAL_MACHINE` and
+/// `HKEY_CLASSES_ROOT`.
+///
+/// `subkey` is "organisation/application/group/...", or the same with backslashes, and may end
+/// after any part. Below the classes root it leaves out the application, which is "Classes". An
+/// empty subkey stands for the organisation "tallowin", or for the group "Tallowin" of the
+/// organisation "Classes". Settings that cannot be read are empty.
+CRUX_EXPORT HRESULT _XCreateSysRegistry(HKEY root, const WCHAR* subkey, IKRegistry** out);
+
+/// A settings registry on the INI file at `path`, which need not exist.
+CRUX_EXPORT HRESULT _XCreateIniRegistry(const WCHAR* path, IKRegistry** out);
+
+} // extern "C"

@@ -1,0 +1,108 @@
+#include "base/filestream.h"
+
+#include "base/comobject.h"
+#include "base/streambase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdint>
+#include <new>
+#include <string>
+
+namespace crux {
+namespace {
+
+class FileStream : public StreamBase
+{
+public:
+    FileStream(const QString& path, bool isWritable, std::string content)
+        : m_path(path), m_isWritable(isWritable), m_content(std::move(content))
+    {}
+
+    HRESULT Write(const void* buffer, ULONG count, ULONG* written) override
+    {
+        setOptional(written, 0);
+        if (count > INT32_MAX)
+            return E_OUTOFMEMORY;
+        if (const HRESULT status = resize(std::max(m_position + count, m_content.size())))
+            return status;
+        m_content.replace(m_position, count, static_cast<const char*>(buffer), count);
+        m_position += static_cast<DWORD>(count);
+        setOptional(written, count);
+        return S_OK;
+    }
+
+    HRESULT SetSize(ULARGE_INTEGER size) override { return resize(size.LowPart); }
+
+    HRESULT Commit(DWORD) override
+    {
+        if (!m_isWritable)
+            return E_ACCESSDENIED;
+        // Unbuffered, because QSaveFile commits even when its last flush has failed.
+        QSaveFile file(m_path);
+        const auto size = static_cast<qint64>(m_content.size());
+        const bool isSaved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+                             && file.write(m_content.data(), size) == size && file.commit();
+        return isSaved ? S_OK : E_FAIL;
+    }
+
+    HRESULT Clone(IStream**) override { return E_NOTIMPL; }
+
+protected:
+    ~FileStream() = default;
+
+private:
+    std::string_view bytes() const override { return m_content; }
+
+    HRESULT resize(ULONG size)
+    try {
+        if (!m_isWritable)
+            return E_ACCESSDENIED;
+        if (size > INT32_MAX)
+            return E_OUTOFMEMORY;
+        m_content.resize(size);
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+
+    const QString m_path;
+    const bool m_isWritable;
+    std::string m_content;
+};
+
+QIODevice::OpenMode openModeFor(DWORD mode)
+{
+    if (mode & STGM_CREATE)
+        return QIODevice::ReadWrite | QIODevice::Truncate;
+    return mode & STGM_READWRITE ? QIODevice::ReadWrite | QIODevice::ExistingOnly
+                                 : QIODevice::ReadOnly;
+}
+
+} // namespace
+
+HRESULT _XCreateStreamOnFile(const WCHAR* path, DWORD mode, IStream** out)
+{
+    *out = nullptr;
+    // A pipe would block, and a commit would put a plain file in the place of a device.
+    const QFileInfo info(QStringView(path).toString());
+    if (info.filePath().isEmpty() || (info.exists() && !info.isFile()))
+        return E_FAIL;
+
+    QFile file(info.filePath());
+    if (!file.open(openModeFor(mode)) || file.size() > INT32_MAX)
+        return E_FAIL;
+    const qint64 size = file.size();
+    std::string content(static_cast<std::size_t>(size), '\0');
+    if (file.read(content.data(), size) != size)
+        return E_FAIL;
+
+    // The working directory may change before the commit.
+    *out = new mbx::KCountObject<FileStream>(QFileInfo(file).canonicalFilePath(), file.isWritable(),
+                                             std::move(content));
+    return S_OK;
+}
+
+} // namespace crux

@@ -1,0 +1,92 @@
+#include "compat/registry/qtregistry.h"
+
+#include "base/comobject.h"
+
+namespace crux {
+
+// In the XML format every value's name holds a '_', which keeps it apart from a key's "id".
+QString KQtRegistry::storedName(QStringView name) const
+{
+    return m_store.isCfg() && !name.contains(u'_') ? u'_' + name.toString() : name.toString();
+}
+
+QString KQtRegistry::callersName(const QString& stored) const
+{
+    return m_store.isCfg() && stored.lastIndexOf(u'_') == 0 ? stored.mid(1) : stored;
+}
+
+// Empty when there is no key or the name has an empty component. Qt would drop that component, and
+// so reach another setting.
+QString KQtRegistry::settingOf(HKEY key, QStringView name) const
+{
+    const QString stored = storedName(name);
+    if (!key || stored.split(u'/').contains(QString()))
+        return QString();
+    return joinPath(groupOf(key), stored);
+}
+
+QString KQtRegistry::QueryValue(HKEY key, QStringView name, HRESULT* status)
+{
+    const QString setting = settingOf(key, name);
+    const QVariant value = setting.isEmpty() ? QVariant() : m_store.value(setting);
+    setOptional(status, value.isValid() ? S_OK : E_INVALIDARG);
+    return value.toString();
+}
+
+HRESULT KQtRegistry::SetString(HKEY key, const WCHAR* name, const WCHAR* data)
+{
+    const QString setting = settingOf(key, name);
+    const QString text = QStringView(data ? data : u"").toString();
+    return m_store.canHold(setting, text) ? m_store.setValue(setting, text) : E_INVALIDARG;
+}
+
+HRESULT KQtRegistry::DeleteValue(HKEY key, const WCHAR* name)
+{
+    if (!key)
+        return E_INVALIDARG;
+    if (key == GetRootKey())
+        return E_NOTIMPL;
+    const QString setting = settingOf(key, name);
+    return setting.isEmpty() ? S_OK : m_store.removeValue(setting);
+}
+
+const WCHAR* KQtRegistry::GetString(HKEY key, const WCHAR* name, HRESULT* status)
+{
+    return fill(m_textBuffer, QueryValue(key, name, status));
+}
+
+const WCHAR* KQtRegistry::EnumValue(HKEY key, int index, const WCHAR** name, HRESULT* status)
+{
+    const QStringList names = key ? m_store.childKeys(groupOf(key)) : QStringList();
+    const bool exists = index >= 0 && index < names.size();
+    setOptional(status, exists ? S_OK : E_INVALIDARG);
+    if (!exists)
+        return m_textBuffer.data();
+    setOptional(name, fill(m_nameBuffer, callersName(names.at(index))));
+    return fill(m_textBuffer, QueryValue(key, names.at(index), nullptr));
+}
+
+HRESULT KQtRegistry::RenameValue(HKEY key, const WCHAR* oldName, const WCHAR* newName)
+{
+    const QString from = settingOf(key, oldName);
+    const QString to = settingOf(key, newName);
+    if (from.isEmpty() || from == to)
+        return E_INVALIDARG;
+    const QVariant value = m_store.value(from);
+    if (!value.isValid() || !m_store.canHold(to, value))
+        return E_INVALIDARG;
+    const HRESULT status = m_store.setValue(to, value);
+    return FAILED(status) ? status : m_store.removeValue(from);
+}
+
+std::uint8_t* KQtRegistry::GetBinary(HKEY key, const WCHAR* name, std::uint8_t* buffer,
+                                     DWORD* length, HRESULT* status)
+{
+    const QString text = QueryValue(key, name, status);
+    fill(m_textBuffer, u"");
+    if (!text.isEmpty())
+        decodeBinary(text, buffer, length);
+    return buffer;
+}
+
+} // namespace crux

@@ -1,0 +1,187 @@
+#include "compat/registry/settingsstore.h"
+
+#include "base/settingsgroup.h"
+#include "compat/registry/cfgformat.h"
+#include "compat/registry/registrybase.h"
+#include "compat/registry/streamcontent.h"
+
+#include <new>
+
+namespace crux {
+
+QString joinPath(const QString& group, const QString& path)
+{
+    return group.isEmpty() || path.isEmpty() ? group + path : group + u'/' + path;
+}
+
+void SettingsStore::open(std::unique_ptr<QSettings> settings)
+{
+    m_settings = std::move(settings);
+}
+
+HRESULT SettingsStore::openCfgFile(const QString& path, bool readOnly)
+{
+    if (cfgformat::id() == QSettings::InvalidFormat || !QFile::exists(path))
+        return E_FAIL;
+    m_isReadOnly = readOnly;
+    m_settings = std::make_unique<QSettings>(path, cfgformat::id());
+    return S_OK;
+}
+
+HRESULT SettingsStore::openCfgStream(IStream* stream, bool readOnly)
+{
+    const std::optional<StreamContent> content = stream ? readContent(*stream) : StreamContent();
+    if (!content || cfgformat::id() == QSettings::InvalidFormat
+        || !openTemporaryCopy(QByteArray::fromStdString(content->bytes)))
+        return E_FAIL;
+    m_targetStream = stream;
+    m_isReadOnly = readOnly;
+    m_isStreamDamaged = !content->isComplete || m_settings->status() != QSettings::NoError;
+    return S_OK;
+}
+
+bool SettingsStore::openTemporaryCopy(const QByteArray& xml)
+{
+    if (!m_tempFile.open() || !m_tempFile.resize(0) || m_tempFile.write(xml) != xml.size()
+        || !m_tempFile.flush())
+        return false;
+    m_settings = std::make_unique<QSettings>(m_tempFile.fileName(), cfgformat::id());
+    return true;
+}
+
+bool SettingsStore::canHoldGroup(const QString& group) const
+{
+    if (isCfg())
+        return cfgformat::canHoldText(group);
+    // Qt writes every spelling of this section as "General".
+    const QString section = group.section(u'/', 0, 0);
+    const QLatin1String general("General");
+    return section == general || section.compare(general, Qt::CaseInsensitive) != 0;
+}
+
+bool SettingsStore::canHold(const QString& key, const QVariant& value) const
+{
+    QStringList groups = key.split(u'/');
+    if (groups.contains(QString()))
+        return false;
+    const QString name = groups.takeLast();
+    if (groups.size() > kMaxKeyDepth || !canHoldGroup(groups.join(u'/')))
+        return false;
+    return !isCfg()
+           || (cfgformat::canHoldValueName(name) && cfgformat::canHoldText(value.toString()));
+}
+
+QVariant SettingsStore::value(const QString& key) const
+{
+    return m_settings->value(key);
+}
+
+QStringList SettingsStore::childGroups(const QString& group) const
+{
+    const SettingsGroup entered(*m_settings, group);
+    return m_settings->childGroups();
+}
+
+QStringList SettingsStore::childKeys(const QString& group) const
+{
+    const SettingsGroup entered(*m_settings, group);
+    return m_settings->childKeys();
+}
+
+QStringList SettingsStore::allKeys(const QString& group) const
+{
+    const SettingsGroup entered(*m_settings, group);
+    return m_settings->allKeys();
+}
+
+// All settings objects on one file share their changes, and write them when they please. So a
+// read-only store moves to a copy before its first change.
+bool SettingsStore::beginChange()
+{
+    if (m_isReadOnly && !m_wasChanged
+        && !openTemporaryCopy(cfgformat::write(ownSettings(allKeys(QString())))))
+        return false;
+    m_wasChanged = true;
+    return true;
+}
+
+// Those of `keys` that are in our own file, and not merely in the ones that Qt falls back on.
+QSettings::SettingsMap SettingsStore::ownSettings(const QStringList& keys)
+{
+    QSettings::SettingsMap found;
+    m_settings->setFallbacksEnabled(false);
+    for (const QString& key : keys) {
+        if (m_settings->contains(key))
+            found.insert(key, m_settings->value(key));
+    }
+    m_settings->setFallbacksEnabled(true);
+    return found;
+}
+
+HRESULT SettingsStore::setValue(const QString& key, const QVariant& value)
+{
+    if (!beginChange())
+        return E_FAIL;
+    m_settings->setValue(key, value);
+    return S_OK;
+}
+
+// Qt can only remove a value and the group of the same name together.
+HRESULT SettingsStore::removeAllBut(const QString& key, const QStringList& kept)
+{
+    if (!beginChange())
+        return E_FAIL;
+    const QSettings::SettingsMap survivors = ownSettings(kept);
+    m_settings->remove(key);
+    for (auto survivor = survivors.begin(); survivor != survivors.end(); ++survivor)
+        m_settings->setValue(survivor.key(), survivor.value());
+    return S_OK;
+}
+
+HRESULT SettingsStore::removeValue(const QString& key)
+{
+    if (!m_settings->contains(key))
+        return S_OK;
+    QStringList inGroup = allKeys(key);
+    for (QString& path : inGroup)
+        path = joinPath(key, path);
+    return removeAllBut(key, inGroup);
+}
+
+HRESULT SettingsStore::removeGroup(const QString& group)
+{
+    return removeAllBut(group, group.isEmpty() ? QStringList() : QStringList(group));
+}
+
+HRESULT SettingsStore::save()
+try {
+    if (!m_settings || m_isReadOnly)
+        return S_OK;
+    if (m_isStreamDamaged)
+        return m_wasChanged ? E_ACCESSDENIED : S_OK;
+
+    // A settings object reports its first error for ever. A new one on the same file tries again
+    // whatever is still unwritten, and so tells how things stand now.
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError
+        && QSettings(m_settings->fileName(), m_settings->format()).status()
+               == QSettings::AccessError)
+        return E_ACCESSDENIED;
+    return m_targetStream ? copyToStream() : S_OK;
+} catch (const std::bad_alloc&) {
+    return E_FAIL;
+}
+
+HRESULT SettingsStore::copyToStream()
+{
+    // By name, because each sync puts a new file in the place of the one that we hold open.
+    QFile file(m_tempFile.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return E_FAIL;
+    const QByteArray xml = file.readAll();
+    if (xml.size() != file.size())
+        return E_FAIL;
+    return replaceContent(*m_targetStream, {xml.data(), static_cast<std::size_t>(xml.size())});
+}
+
+} // namespace crux

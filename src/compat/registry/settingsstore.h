@@ -1,0 +1,69 @@
+#pragma once
+
+#include <crux/compat/stream.h>
+
+#include <QSettings>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace crux {
+
+/// The settings behind a settings registry, and where they are saved. Keys are whole paths, and
+/// changing a value never touches the group of the same name, nor the other way round.
+class SettingsStore
+{
+public:
+    /// One of these is called once, on a new object.
+    ///@{
+    void open(std::unique_ptr<QSettings> settings);
+    HRESULT openCfgFile(const QString& path, bool readOnly);
+    HRESULT openCfgStream(IStream* stream, bool readOnly);
+    ///@}
+
+    bool isCfg() const { return m_settings->format() >= QSettings::CustomFormat1; }
+
+    /// Whether the format gives back this group, or this setting, as it is.
+    ///@{
+    bool canHoldGroup(const QString& group) const;
+    bool canHold(const QString& key, const QVariant& value) const;
+    ///@}
+
+    /// Invalid when there is none.
+    QVariant value(const QString& key) const;
+
+    /// Sorted names, relative to `group`.
+    ///@{
+    QStringList childGroups(const QString& group) const;
+    QStringList childKeys(const QString& group) const;
+    QStringList allKeys(const QString& group) const;
+    ///@}
+
+    /// `E_FAIL` when the store is read-only and no file can be made to keep its changes apart.
+    ///@{
+    HRESULT setValue(const QString& key, const QVariant& value);
+    HRESULT removeValue(const QString& key);
+    HRESULT removeGroup(const QString& group);
+    ///@}
+
+    HRESULT save();
+
+private:
+    bool openTemporaryCopy(const QByteArray& xml);
+    bool beginChange();
+    QSettings::SettingsMap ownSettings(const QStringList& keys);
+    HRESULT removeAllBut(const QString& key, const QStringList& kept);
+    HRESULT copyToStream();
+
+    QTemporaryFile m_tempFile; // outlives the settings, which write to it when they are destroyed
+    std::unique_ptr<QSettings> m_settings;
+    IStream* m_targetStream = nullptr; // borrowed
+    bool m_isReadOnly = false;
+    bool m_isStreamDamaged = false;
+    bool m_wasChanged = false;
+};
+
+/// `path` inside `group`. Either may be empty.
+QString joinPath(const QString& group, const QString& path);
+
+} // namespace crux

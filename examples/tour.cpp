@@ -84,6 +84,30 @@ void showLocale()
          crux::locale::current()->localeMeasurementUnit2String(crux::locale::measurementUnit()));
 }
 
+void showRegistry()
+{
+    heading("Windows-style services");
+    IStream* stream = nullptr;
+    if (FAILED(_XCreateStreamOnHGBL(nullptr, 1, &stream)))
+        return;
+
+    IKRegistry* registry = nullptr;
+    if (SUCCEEDED(_XCreateRegistry(stream, &registry, 0, 0, 0, 0, 0))) {
+        HKEY view = nullptr;
+        registry->CreateKey(registry->GetRootKey(), u"View", &view);
+        registry->SetInt(view, u"Zoom", 120);
+        show("zoom", registry->GetInt(view, u"Zoom", nullptr));
+        registry->CloseKey(view);
+        registry->Release(); // saves into the stream
+    }
+
+    HGBL block = nullptr;
+    _XGetHGBLFromStream(stream, &block);
+    const QByteArray xml(static_cast<char*>(_XGblLock(block)), static_cast<int>(_XGblSize(block)));
+    show("registry in memory", xml.mid(xml.indexOf("<registry")).simplified());
+    stream->Release();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +121,7 @@ int main(int argc, char** argv)
     showLanguages();
     showPlugins();
     showLocale();
+    showRegistry();
 
     crux::clear();
 }

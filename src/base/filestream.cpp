@@ -2,11 +2,12 @@
 
 #include "base/comobject.h"
 #include "base/streambase.h"
+#include "base/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -26,7 +27,8 @@ public:
         setOptional(written, 0);
         if (count > INT32_MAX)
             return E_OUTOFMEMORY;
-        if (const HRESULT status = resize(std::max(m_position + count, m_content.size())))
+        const HRESULT status = resize(std::max(m_position + count, m_content.size()));
+        if (FAILED(status))
             return status;
         m_content.replace(m_position, count, static_cast<const char*>(buffer), count);
         m_position += static_cast<DWORD>(count);
@@ -40,12 +42,8 @@ public:
     {
         if (!m_isWritable)
             return E_ACCESSDENIED;
-        // Unbuffered, because QSaveFile commits even when its last flush has failed.
-        QSaveFile file(m_path);
-        const auto size = static_cast<qint64>(m_content.size());
-        const bool isSaved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-                             && file.write(m_content.data(), size) == size && file.commit();
-        return isSaved ? S_OK : E_FAIL;
+        const auto size = static_cast<int>(m_content.size());
+        return replaceFile(m_path, QByteArray::fromRawData(m_content.data(), size)) ? S_OK : E_FAIL;
     }
 
     HRESULT Clone(IStream**) override { return E_NOTIMPL; }
@@ -86,7 +84,7 @@ QIODevice::OpenMode openModeFor(DWORD mode)
 HRESULT _XCreateStreamOnFile(const WCHAR* path, DWORD mode, IStream** out)
 {
     *out = nullptr;
-    // A pipe would block, and a commit would put a plain file in the place of a device.
+    // A pipe would block, and a device has no content that could be replaced.
     const QFileInfo info(QStringView(path).toString());
     if (info.filePath().isEmpty() || (info.exists() && !info.isFile()))
         return E_FAIL;

@@ -1,6 +1,7 @@
 #include "compat/registry/cfgformat.h"
 
 #include "base/boundeddom.h"
+#include "base/wholefile.h"
 #include "compat/registry/registrybase.h"
 
 #include <QFile>
@@ -73,11 +74,8 @@ bool ReadRegistryXml(QIODevice& device, QSettings::SettingsMap& settings)
 
 bool mayReplace(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return !file.exists();
-    const QByteArray xml = file.readAll();
-    return xml.size() == file.size() && read(xml);
+    const std::optional<QByteArray> xml = readWholeFile(path);
+    return xml ? read(*xml).has_value() : !QFile::exists(path);
 }
 
 // Qt also writes from the event loop and from destructors, and only this callback sees every

@@ -1,6 +1,7 @@
 #include "compat/registry/settingsstore.h"
 
 #include "base/settingsgroup.h"
+#include "base/wholefile.h"
 #include "compat/registry/cfgformat.h"
 #include "compat/registry/registrybase.h"
 #include "compat/registry/streamcontent.h"
@@ -175,13 +176,8 @@ try {
 HRESULT SettingsStore::copyToStream()
 {
     // By name, because each sync puts a new file in the place of the one that we hold open.
-    QFile file(m_tempFile.fileName());
-    if (!file.open(QIODevice::ReadOnly))
-        return E_FAIL;
-    const QByteArray xml = file.readAll();
-    if (xml.size() != file.size())
-        return E_FAIL;
-    return replaceContent(*m_targetStream, {xml.data(), static_cast<std::size_t>(xml.size())});
+    const std::optional<QByteArray> xml = readWholeFile(m_tempFile.fileName());
+    return xml ? replaceContent(*m_targetStream, xml->toStdString()) : E_FAIL;
 }
 
 } // namespace crux

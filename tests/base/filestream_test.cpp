@@ -1,0 +1,57 @@
+#include "base/filestream.h"
+
+#include "base/comobject.h"
+#include "support/testing.h"
+
+#include <QDir>
+
+namespace crux {
+namespace {
+
+constexpr DWORD kWritable = STGM_READWRITE | STGM_SHARE_DENY_WRITE;
+
+ComPtr<IStream> open(const QString& path, DWORD mode)
+{
+    IStream* stream = nullptr;
+    const HRESULT status = _XCreateStreamOnFile(path.toStdU16String().c_str(), mode, &stream);
+    EXPECT_EQ(status, stream ? S_OK : E_FAIL);
+    return ComPtr<IStream>(stream);
+}
+
+TEST(FileStream, OnlyTheCreatingModeMakesOrEmptiesAFile)
+{
+    const QString path = test::homePath("file");
+    EXPECT_FALSE(open(path, STGM_READ));
+    EXPECT_FALSE(open(path, kWritable));
+    EXPECT_FALSE(QFile::exists(path));
+
+    test::writeFile(path, "old");
+    const ComPtr<IStream> reader = open(path, STGM_READ);
+    EXPECT_EQ(reader->Write("x", 1, nullptr), E_ACCESSDENIED);
+    EXPECT_EQ(reader->Commit(STGC_OVERWRITE), E_ACCESSDENIED);
+    EXPECT_TRUE(open(path, kWritable));
+    EXPECT_EQ(test::readFile(path), "old");
+
+    EXPECT_TRUE(open(path, STGM_CREATE | kWritable));
+    EXPECT_EQ(test::readFile(path), "");
+    EXPECT_FALSE(open("/dev/null", kWritable));
+}
+
+TEST(FileStream, ACommitReachesTheFileThatWasOpened)
+{
+    const QString path = test::writeFile(test::homePath("file"), "abcd");
+    QFile::link(path, test::homePath("link"));
+    QDir::setCurrent(test::homePath());
+    const ComPtr<IStream> stream = open("link", kWritable);
+    QDir::setCurrent(test::exePath());
+
+    stream->Write("X", 1, nullptr);
+    stream->Seek({1, 0}, STREAM_SEEK_END, nullptr);
+    stream->Write("Y", 1, nullptr);
+    EXPECT_EQ(test::readFile(path), "abcd");
+    EXPECT_EQ(stream->Commit(STGC_OVERWRITE), S_OK);
+    EXPECT_EQ(test::readFile(path), QByteArray("Xbcd\0Y", 6));
+}
+
+} // namespace
+} // namespace crux

@@ -1,0 +1,203 @@
+#include "compat/compatfixtures.h"
+
+#include "compat/registry/registrybase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace crux::test {
+namespace {
+
+const QByteArray kOneValue = "<registry _a='1'/>\n";
+
+TEST(SettingsRegistry, TheXmlFileHasOneElementForEachKey)
+{
+    const ComPtr<IStream> stream = streamOf("<registry/>" + QByteArray(1000, ' '));
+    setAll(openStream(stream.get()), {"Top=1", "a:=2", "a\\b:x_y=3", "a-b:z=4", "b\\c:z=5"});
+    // The order of an element's attributes is not fixed.
+    EXPECT_EQ(QString(contentOf(*stream))
+                  .replace(QRegExp("<key ([^ i]+\") (id=\"[^\"]+\")"), "<key \\2 \\1"),
+              R"(<?xml version="1.0" encoding="UTF-8"?>
+<registry _Top="1">
+    <key id="a-b" _z="4"/>
+    <key id="a" _="2">
+        <key id="b" x_y="3"/>
+    </key>
+    <key id="b">
+        <key id="c" _z="5"/>
+    </key>
+</registry>
+)");
+    EXPECT_TRUE(QDir(scratchPath("tmp")).isEmpty());
+}
+
+TEST(SettingsRegistry, TheXmlReaderMergesKeysAndIgnoresWhatItDoesNotKnow)
+{
+    FaultyStream stream(R"(<registry id="no" _a="1"><!-- c -->text<key _b="2"/>
+        <Key id="No" _c="3"><key id="No" _c="3"/></Key>
+        <key id="K" _d="4" _e="5"/><key id="K" _e="6" e="7" f="8"/></registry>)");
+    const Registry registry = openStream(&stream);
+    EXPECT_EQ(dump(registry), QStringList({"a=1", "b=2", "K:d=4", "K:e=6", "K:e=6", "K:f="}));
+
+    EXPECT_EQ(registry->RenameKey(Key(registry, "K"), u"L"), S_OK);
+    EXPECT_EQ(dump(registry).mid(2), QStringList({"L:d=4", "L:e=6", "L:f=8", "L:e=6"}));
+    registry->Save();
+    EXPECT_TRUE(stream.content.contains(" e=\"7\""));
+}
+
+TEST(SettingsRegistry, TextsAreCutToTheOneBufferThatTheyShare)
+{
+    const Registry registry = openStream(nullptr);
+    const QString longText(2000, 'x');
+    setAll(registry, {"a=" + longText, "b=short", longText + ":v=1"});
+    const HKEY root = registry->GetRootKey();
+    const WCHAR* const text = registry->GetString(root, u"a", nullptr);
+    EXPECT_EQ(QStringView(text).toString(), longText.left(1023));
+    registry->GetString(root, u"b", nullptr);
+    EXPECT_EQ(QStringView(text).toString(), "short");
+    EXPECT_EQ(QStringView(registry->EnumKey(root, 0, nullptr)).size(), 1023);
+    EXPECT_EQ(registry->Save(), S_OK);
+}
+
+TEST(SettingsRegistry, RenamingCarriesListsAndMakesAnEmptyKeyExist)
+{
+    const QString path = writeFile(homePath("r.ini"), "[A]\nlist=a, b\nold=c, d\n");
+    const Registry registry = openIni(path);
+    EXPECT_EQ(registry->RenameValue(Key(registry, "A"), u"old", u"new"), S_OK);
+    EXPECT_EQ(registry->RenameKey(Key(registry, "\\A"), u"B"), S_OK);
+    EXPECT_EQ(registry->RenameKey(Key(registry, "Empty"), u"C"), S_OK);
+    EXPECT_EQ(registry->Save(), S_OK);
+    EXPECT_EQ(readFile(path), "[B]\nlist=a, b\nnew=c, d\n\n[C]\ndefault=\n");
+
+    EXPECT_EQ(registry->DeleteKey(Key(registry, "B"), u"list"), S_OK);
+    EXPECT_EQ(registry->DeleteKey(Key(registry, "C"), u""), S_OK);
+    EXPECT_EQ(dump(registry), QStringList("B:new="));
+}
+
+TEST(SettingsRegistry, AKeyThatAnIniFileWouldRespellIsRefused)
+{
+    const Registry registry = openIni(homePath("r.ini"));
+    setAll(registry, {"general=1", "General:v=2", "A\\general:v=3"});
+    HKEY key = nullptr;
+    EXPECT_EQ(registry->CreateKey(registry->GetRootKey(), u"general", &key), E_INVALIDARG);
+    EXPECT_EQ(registry->RenameKey(Key(registry, "A"), u"GENERAL"), E_INVALIDARG);
+    registry->Save();
+    EXPECT_EQ(dump(openIni(writeFile(homePath("copy"), readFile(homePath("r.ini"))))),
+              QStringList({"general=1", "A\\general:v=3", "General:v=2"}));
+}
+
+TEST(SettingsRegistry, TheMachinesValuesShowThroughButAreNeverCopiedToTheUser)
+{
+    writeFile(scratchPath("xdg/Maker/App.conf"), "[G]\nK\\a\\v=machine\n");
+    const Registry registry = openSystem(HKEY_CURRENT_USER, u"Maker/App/G");
+    setAll(registry, {"K:a=1", "K:b=2"});
+    registry->DeleteValue(Key(registry, "K"), u"a");
+    EXPECT_EQ(registry->RenameKey(Key(registry, "/"), u"Other"), E_INVALIDARG);
+    registry->Save();
+    EXPECT_EQ(dump(registry), QStringList({"K:b=2", "K\\a:v=machine"}));
+    EXPECT_EQ(readFile(homePath(".config/Maker/App.conf")), "[G]\nK\\b=2\n");
+}
+
+TEST(SettingsRegistry, ADamagedFileOrStreamOpensEmptyButIsNeverOverwritten)
+{
+    const QCoreApplication application(argc, argv);
+    const QByteArray cases[] = {
+        "<registry _a='1'>",
+        "<Registry _a='1'/>",
+        "<registry><key id='" + QByteArray("k/").repeated(100'000) + "' _a='1'/></registry>",
+        nestedKeys(kMaxKeyDepth + 1),
+        nestedKeys(100'000),
+    };
+    int number = 0;
+    for (const QByteArray& content : cases) {
+        SCOPED_TRACE(++number);
+        const QString path = writeFile(homePath(QString::number(number)), content);
+        FaultyStream stream(content);
+        // Qt tells only the first settings object on a file that it could not be read.
+        for (const Registry& registry :
+             {openStream(&stream), openCached(path), openCached(path, 1)}) {
+            setAll(registry, {"new=1"});
+            EXPECT_EQ(dump(registry), QStringList("new=1"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(registry->Save(), E_ACCESSDENIED);
+        }
+        EXPECT_EQ(openStream(&stream)->Save(), S_OK);
+        EXPECT_TRUE(readFile(path) == content);
+        EXPECT_TRUE(stream.content == content);
+    }
+}
+
+TEST(SettingsRegistry, AReadOnlyRegistryKeepsItsChangesToItself)
+{
+    const QCoreApplication application(argc, argv);
+    const QString path = writeFile(homePath("r.cfg"), kOneValue);
+    FaultyStream stream(kOneValue);
+    for (const Registry& registry : {openStream(&stream, 1), openCached(path, 0, 1)}) {
+        setAll(registry, {"b=2", "c=3"});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(registry->Save(), S_OK);
+        EXPECT_EQ(dump(registry), QStringList({"a=1", "b=2", "c=3"}));
+    }
+    EXPECT_EQ(dump(openCached(path)), QStringList("a=1"));
+    EXPECT_EQ(readFile(path), kOneValue);
+    EXPECT_EQ(stream.content, kOneValue);
+}
+
+TEST(SettingsRegistry, AStreamThatCannotBeReadIsNotTakenForAnEmptyOne)
+{
+    for (const auto fault :
+         {FaultyStream::Seeking, FaultyStream::Statting, FaultyStream::Reading}) {
+        FaultyStream stream(kOneValue, fault);
+        EXPECT_FALSE(openStream(&stream)) << fault;
+    }
+    FaultyStream stream(kOneValue, FaultyStream::ShortRead);
+    const Registry registry = openStream(&stream);
+    setAll(registry, {"b=2"});
+    EXPECT_EQ(dump(registry), QStringList({"a=1", "b=2"}));
+    EXPECT_EQ(registry->Save(), E_ACCESSDENIED);
+    EXPECT_EQ(stream.content, kOneValue);
+}
+
+TEST(SettingsRegistry, AFailingStreamFailsTheSaveAndIsNotEmptiedFirst)
+{
+    FaultyStream stream(kOneValue);
+    const Registry registry = openStream(&stream);
+    setAll(registry, {"b=2"});
+    for (const auto fault : {FaultyStream::Seeking, FaultyStream::Writing}) {
+        stream.fault = fault;
+        EXPECT_EQ(registry->Save(), FaultyStream::kFailure);
+        EXPECT_EQ(stream.content, kOneValue);
+    }
+    for (const auto fault : {FaultyStream::ShortWrite, FaultyStream::Resizing}) {
+        stream.fault = fault;
+        EXPECT_TRUE(FAILED(registry->Save())) << fault;
+    }
+    stream.fault = FaultyStream::None;
+    EXPECT_EQ(registry->Save(), S_OK);
+    EXPECT_EQ(dump(openStream(&stream)), QStringList({"a=1", "b=2"}));
+}
+
+TEST(SettingsRegistry, AFailedSyncLeavesTheFileWholeAndCanBeRepeated)
+{
+    const QString path = writeFile(homePath("r.cfg"), kOneValue);
+    FaultyStream stream(kOneValue);
+    for (const Registry& registry : {openStream(&stream), openCached(path)}) {
+        const auto saved = [&] { return stream.content + readFile(path); };
+        const QByteArray before = saved();
+        setAll(registry, {"b=" + QString(1000, 'x')});
+        limitFileSize(500);
+        const HRESULT status = registry->Save();
+        limitFileSize(1 << 30);
+        EXPECT_EQ(status, E_ACCESSDENIED);
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(registry->Save(), S_OK);
+        EXPECT_GT(saved().size(), before.size() + 1000);
+    }
+
+    const Registry belowAFile = openIni(path + "/r.ini");
+    setAll(belowAFile, {"a=1"});
+    EXPECT_EQ(belowAFile->Save(), E_ACCESSDENIED);
+}
+
+} // namespace
+} // namespace crux::test

@@ -81,10 +81,37 @@ HGBL _XGblFree(HGBL block)
     return nullptr;
 }
 
-[[gnu::alias("_XGblAlloc"), gnu::nothrow]] HGBL _XGblAllocInline(DWORD, int);
-[[gnu::alias("_XGblReAlloc"), gnu::nothrow]] HGBL _XGblReAllocInline(HGBL, DWORD, DWORD);
-[[gnu::alias("_XGblSize"), gnu::nothrow]] DWORD _XGblSizeInline(HGBL);
-[[gnu::alias("_XGblFlags"), gnu::nothrow]] DWORD _XGblFlagsInline(HGBL);
-[[gnu::alias("_XGblLock"), gnu::nothrow]] void* _XGblLockInline(HGBL);
-[[gnu::alias("_XGblUnlock"), gnu::nothrow]] BOOL _XGblUnlockInline(HGBL);
-[[gnu::alias("_XGblFree"), gnu::nothrow]] HGBL _XGblFreeInline(HGBL);
+HGBL _XGblAllocInline(DWORD flags, int size)
+{
+    return _XGblAlloc(flags, size);
+}
+
+HGBL _XGblReAllocInline(HGBL block, DWORD size, DWORD flags)
+{
+    return _XGblReAlloc(block, size, flags);
+}
+
+DWORD _XGblSizeInline(HGBL block)
+{
+    return _XGblSize(block);
+}
+
+DWORD _XGblFlagsInline(HGBL block)
+{
+    return _XGblFlags(block);
+}
+
+void* _XGblLockInline(HGBL block)
+{
+    return _XGblLock(block);
+}
+
+BOOL _XGblUnlockInline(HGBL block)
+{
+    return _XGblUnlock(block);
+}
+
+HGBL _XGblFreeInline(HGBL block)
+{
+    return _XGblFree(block);
+}

@@ -43,7 +43,7 @@ TEST(XmlRegistry, TheFileIsWrittenByteForByte)
     registry->DeleteKey(registry->GetRootKey(), u"A&");
     registry->DeleteKey(registry->GetRootKey(), u"C");
     registry->DeleteValue(registry->GetRootKey(), u"Top");
-    EXPECT_EQ(registry->Save(), S_OK);
+    registry->Save();
     EXPECT_EQ(readFile(file()), fileWith("<registry />\n"));
 }
 

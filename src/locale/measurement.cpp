@@ -5,6 +5,7 @@
 #include <crux/runtime/identity.h>
 #include <crux/runtime/l10n.h>
 
+#include "base/settingsfile.h"
 #include "base/suite.h"
 
 #include <iterator>
@@ -63,7 +64,8 @@ KMeasurementUnit KLocale::measurementUnit()
 
 void KLocale::setMeasurementUnit(KMeasurementUnit unit)
 {
-    suite::settings().setValue(settingKey(), localeMeasurementUnit2String(unit));
+    QSettings settings = suite::settings();
+    writeSetting(settings, settingKey(), localeMeasurementUnit2String(unit));
     m_measurementUnit = unit;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/lockedmap.h"
 #include "base/once.h"
+#include "base/settingsfile.h"
 
 #include <QSettings>
 
@@ -20,7 +21,7 @@ public:
     void write(bool on)
     {
         if (on != read())
-            m_settings.setValue(m_key, on);
+            writeSetting(m_settings, m_key, on);
     }
 
 private:

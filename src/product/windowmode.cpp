@@ -1,38 +1,53 @@
-#include <crux/product/product.h>
+#include "product/windowmode.h"
 
 #include <crux/product/configs.h>
+#include <crux/product/product.h>
 #include <crux/runtime/identity.h>
 #include <crux/runtime/settings.h>
 
 #include <atomic>
 
-#include <dlfcn.h>
+namespace crux::windowmode {
+
+QString settingKey()
+{
+    return QStringLiteral("6.0/zilrudezo/Application Settings/AppComponentMode");
+}
+
+QString storedValue(ComponentMode mode)
+{
+    constexpr const char* kValues[] = {"vanta_fushion", "vanta_independ", "classical"};
+    return QLatin1String(kValues[mode]);
+}
+
+std::optional<ComponentMode> parse(const QString& text)
+{
+    for (const ComponentMode mode : {AllInOneMode, MultiModuleMode, ClassicMode}) {
+        if (text == storedValue(mode))
+            return mode;
+    }
+    return std::nullopt;
+}
+
+ComponentMode productsDefault()
+{
+    return product::isSupported(QStringLiteral("Vantarel")) ? AllInOneMode : MultiModuleMode;
+}
+
+QString layoutKey(const QString& component)
+{
+    return QStringLiteral("6.0/%1/uifile").arg(component);
+}
+
+QString classicLayout(const QString& component)
+{
+    return QStringLiteral("res/%1classics.nui").arg(component);
+}
+
+} // namespace crux::windowmode
 
 namespace crux::product {
 namespace {
-
-// We have no header of the host's interfaces: all we know is where their functions stand.
-void* callVirtual(void* object, int index)
-{
-    using Function = void* (*)(void*);
-    return object ? (*static_cast<const Function* const*>(object))[index](object) : nullptr;
-}
-
-bool askHostForShieldMode()
-{
-    constexpr int kGetServices = 7;
-    constexpr int kGetState = 6;
-    constexpr int kShieldFlagOffset = 144;
-
-    void* const process = ::dlopen(nullptr, RTLD_LAZY | RTLD_GLOBAL);
-    void* const getHostInterface = ::dlsym(process, "GetHostInterface");
-    if (!getHostInterface)
-        return false;
-    void* host = nullptr;
-    reinterpret_cast<int (*)(void**)>(getHostInterface)(&host);
-    const void* const state = callVirtual(callVirtual(host, kGetServices), kGetState);
-    return state && static_cast<const char*>(state)[kShieldFlagOffset] != 0;
-}
 
 bool isClassicThemeFile()
 {
@@ -40,47 +55,31 @@ bool isClassicThemeFile()
         configs::getString(QStringLiteral("setup/ThemeUiFile"), KProductConfigsReader::AllFiles);
     if (theme != QLatin1String("classics"))
         return false;
-    const QString layout =
-        settings::queryString(QStringLiteral("6.0/%1/uifile").arg(appName()), {}, false);
-    return layout.isEmpty() || layout == QStringLiteral("res/%1classics.nui").arg(appName());
+    const QString layout = settings::queryString(windowmode::layoutKey(appName()), {}, false);
+    return layout.isEmpty() || layout == windowmode::classicLayout(appName());
 }
 
-enum class WindowMode { AllInOne, Independent, Classic };
-
 // The user's choice, else what the installation implies.
-WindowMode windowMode()
+ComponentMode currentMode()
 {
-    const QString chosen = settings::queryString(
-        QStringLiteral("6.0/zilrudezo/Application Settings/AppComponentMode"), {}, false);
-    if (chosen == QLatin1String("vanta_fushion"))
-        return WindowMode::AllInOne;
-    if (chosen == QLatin1String("vanta_independ"))
-        return WindowMode::Independent;
-    if (chosen == QLatin1String("classical") || (chosen.isEmpty() && isClassicThemeFile()))
-        return WindowMode::Classic;
-    return isSupported(QStringLiteral("Vantarel")) ? WindowMode::AllInOne : WindowMode::Independent;
+    const QString chosen = settings::queryString(windowmode::settingKey(), {}, false);
+    if (chosen.isEmpty() && isClassicThemeFile())
+        return ClassicMode;
+    return windowmode::parse(chosen).value_or(windowmode::productsDefault());
 }
 
 bool computeClassicUI()
 {
     return (isShieldMode(false) && !isSupported(QStringLiteral("developuseribbon")))
-           || windowMode() == WindowMode::Classic;
+           || currentMode() == ClassicMode;
 }
 
 bool computeVantaShelllessMode()
 {
-    return windowMode() == WindowMode::Independent;
+    return currentMode() == MultiModuleMode;
 }
 
 } // namespace
-
-bool isShieldMode(bool force)
-{
-    static std::atomic<bool> kept{askHostForShieldMode()};
-    if (force)
-        kept = true;
-    return kept;
-}
 
 bool isIndependentMode(bool recompute)
 {
@@ -90,7 +89,7 @@ bool isIndependentMode(bool recompute)
 
 bool isIndependentModeEx()
 {
-    return isShieldMode(false) || windowMode() != WindowMode::AllInOne;
+    return isShieldMode(false) || currentMode() != AllInOneMode;
 }
 
 bool isClassicUI(bool reset)

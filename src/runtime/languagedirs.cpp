@@ -9,6 +9,7 @@
 
 #include "base/lockedmap.h"
 #include "base/once.h"
+#include "base/settingsfile.h"
 #include "base/suite.h"
 #include "runtime/dirs_p.h"
 
@@ -38,7 +39,7 @@ void carryDownloadedPacksOverTo(const QString& version)
 
     QDir().rename(downloadedPacks(recorded), downloadedPacks(version));
     if (QFileInfo::exists(downloadedPacks(version))) {
-        userSettings.setValue(key, version);
+        writeSetting(userSettings, key, version);
         // The suite's other modules look for it here.
         settings::setValue(QSettings::UserScope, key, QStringLiteral("version"), version);
     }

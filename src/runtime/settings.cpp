@@ -3,6 +3,7 @@
 #include <crux/runtime/identity.h>
 
 #include "base/once.h"
+#include "base/settingsfile.h"
 #include "base/settingsgroup.h"
 #include "base/suite.h"
 #include "runtime/settings_p.h"
@@ -39,8 +40,7 @@ public:
     void write(const QString& key, const QVariant& value)
     {
         const std::lock_guard lock(m_mutex);
-        setValue(key, value);
-        m_hasUnsavedValues = true;
+        m_hasUnsavedValues |= writeSetting(*this, key, value);
     }
 
     void flush()
@@ -166,7 +166,8 @@ QString queryString(QSettings::Scope scope, const QString& path, const QString& 
 void setValue(QSettings::Scope scope, const QString& path, const QString& key,
               const QVariant& value)
 {
-    registryStyleSettings(scope, path).setValue(key, value);
+    QSettings settings = registryStyleSettings(scope, path);
+    writeSetting(settings, key, value);
 }
 
 QVariant queryCommonRegValue(QSettings::Scope scope, const QString& key, const QVariant& def)

@@ -1,9 +1,8 @@
 #include "tool/componentmode.h"
 
-#include <crux/product/product.h>
 #include <crux/runtime/dirs.h>
 
-#include "base/settingsgroup.h"
+#include "base/settingsfile.h"
 #include "base/suite.h"
 
 #include <QProcess>
@@ -12,13 +11,6 @@ namespace crux::tool {
 namespace {
 
 constexpr const char* kComponents[] = {"zil", "ub", "dro"};
-constexpr char kModeGroup[] = "6.0/zilrudezo/Application Settings";
-
-QString storedValue(ComponentMode mode)
-{
-    constexpr const char* kValues[] = {"vanta_fushion", "vanta_independ", "classical"};
-    return QLatin1String(kValues[mode]);
-}
 
 void runDesktopScript(ComponentMode mode)
 {
@@ -26,33 +18,30 @@ void runDesktopScript(ComponentMode mode)
                       {QLatin1String(mode == AllInOneMode ? "fusion" : "independ")});
 }
 
-// A later switch to another mode leaves these in place.
-void writeClassicLayouts(QSettings& settings)
+// A later switch to another mode leaves the classic layouts in place.
+void writeMode(QSettings& settings, ComponentMode mode)
 {
-    const SettingsGroup entered(settings, suite::kVersion);
-    for (const char* name : kComponents) {
-        const QLatin1String component(name);
-        settings.setValue(component + QLatin1String("/uifile"),
-                          QStringLiteral("res/%1classics.nui").arg(component));
+    if (mode == ClassicMode) {
+        for (const char* name : kComponents) {
+            const QLatin1String component(name);
+            settings.setValue(windowmode::layoutKey(component),
+                              windowmode::classicLayout(component));
+        }
     }
+    const QString key = windowmode::settingKey();
+    settings.setValue(key, windowmode::storedValue(mode));
+    settings.setValue(key + QLatin1String("Install"), windowmode::storedValue(mode));
 }
 
 bool storeMode(ComponentMode mode)
 {
     QSettings settings = suite::settings();
-    if (mode == ClassicMode)
-        writeClassicLayouts(settings);
-    const SettingsGroup entered(settings, QLatin1String(kModeGroup));
-    settings.setValue(QStringLiteral("AppComponentMode"), storedValue(mode));
-    settings.setValue(QStringLiteral("AppComponentModeInstall"), storedValue(mode));
-    settings.sync();
-
-    // Our own status is the first trouble that we met, which may be a stray line or an unreadable
-    // system file. A second object on the one file meets the unsaved values, if any, and no more.
-    const QString path = settings.fileName();
-    if (QSettings(path, QSettings::NativeFormat).status() != QSettings::AccessError)
-        return true;
-    qWarning("The mode was not switched: cannot write %ls", qUtf16Printable(path));
+    if (hasRoomToSave(settings)) {
+        writeMode(settings, mode);
+        if (saveSettings(settings))
+            return true;
+    }
+    qWarning("The mode was not switched: cannot write %ls", qUtf16Printable(settings.fileName()));
     return false;
 }
 
@@ -60,14 +49,8 @@ bool storeMode(ComponentMode mode)
 
 bool isIndependentComponentMode()
 {
-    QSettings settings = suite::settings();
-    const SettingsGroup entered(settings, QLatin1String(kModeGroup));
-    const QString stored = settings.value(QStringLiteral("AppComponentMode")).toString();
-    for (const ComponentMode mode : {AllInOneMode, MultiModuleMode, ClassicMode}) {
-        if (stored == storedValue(mode))
-            return mode != AllInOneMode;
-    }
-    return !product::isSupported(QStringLiteral("Vantarel"));
+    const QString stored = suite::settings().value(windowmode::settingKey()).toString();
+    return windowmode::parse(stored).value_or(windowmode::productsDefault()) != AllInOneMode;
 }
 
 void restartComponents()
@@ -80,7 +63,7 @@ void restartComponents()
 
 } // namespace crux::tool
 
-KSwitchAllInOneThread::KSwitchAllInOneThread(crux::tool::ComponentMode mode, QObject* parent)
+KSwitchAllInOneThread::KSwitchAllInOneThread(crux::ComponentMode mode, QObject* parent)
     : QThread(parent), m_mode(mode)
 {}
 

@@ -3,14 +3,13 @@
 // How the writer, the spreadsheet and the presentation share windows: the user's stored choice,
 // and the work of changing it.
 
+#include "product/windowmode.h"
+
 #include <QThread>
 
 #include <atomic>
 
 namespace crux::tool {
-
-/// The first two are also the ids of the window-mode dialog's radio buttons.
-enum ComponentMode { AllInOneMode, MultiModuleMode, ClassicMode };
 
 /// Whether each component has windows of its own. With no known mode stored, the product decides.
 bool isIndependentComponentMode();
@@ -27,7 +26,7 @@ class KSwitchAllInOneThread : public QThread
     Q_OBJECT
 
 public:
-    KSwitchAllInOneThread(crux::tool::ComponentMode mode, QObject* parent);
+    KSwitchAllInOneThread(crux::ComponentMode mode, QObject* parent);
     ~KSwitchAllInOneThread() override;
 
     /// After `finished()`: whether the mode is on disk. If it is not, a warning has been logged.
@@ -37,6 +36,6 @@ protected:
     void run() override;
 
 private:
-    const crux::tool::ComponentMode m_mode;
+    const crux::ComponentMode m_mode;
     std::atomic<bool> m_succeeded{false};
 };

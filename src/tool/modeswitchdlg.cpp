@@ -6,6 +6,7 @@
 
 #include <utility>
 
+using namespace crux;
 using namespace crux::tool;
 
 KModeSwitchDlg::KModeSwitchDlg(QWidget* parent) : KFramelessDlg(parent)

@@ -27,7 +27,7 @@ protected:
     bool confirmRestart();
 
     /// Starts the worker. The dialog closes by itself, and no sooner than the worker has ended.
-    void startSwitch(crux::tool::ComponentMode mode, bool restartsComponents);
+    void startSwitch(crux::ComponentMode mode, bool restartsComponents);
 
 protected Q_SLOTS:
     virtual void onSwitchFinished();

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void onButtonReleased();
 
 private:
-    static QString modeName(crux::tool::ComponentMode mode);
+    static QString modeName(crux::ComponentMode mode);
 
     void initStyle();
     void styleTitleBar();

@@ -4,6 +4,7 @@
 #include "tool/switchallinonedlg.h"
 #include "ui_switchtoclassicinterfacedlg.h"
 
+using namespace crux;
 using namespace crux::tool;
 
 KSwitchToClassicInterfaceDlg::KSwitchToClassicInterfaceDlg(QWidget* parent)

@@ -69,6 +69,18 @@ TEST(Settings, ConcurrentWritesAreSavedByTheApplicationsEventLoop)
     EXPECT_EQ(test::readFile(userFile()), "[writer]\nkey0=99\nkey1=99\nkey2=99\nkey3=99\n");
 }
 
+TEST(Settings, AFullDiskCostsOnlyTheNewValue)
+{
+    const QByteArray before = "[General]\nold=" + QByteArray(2000, 'x') + '\n';
+    test::writeUserSettings(before);
+    ASSERT_TRUE(test::runForked([] {
+        init("Tallowin", "Rudezo", "6.0", "writer");
+        test::limitFileSize(1000);
+        setValue("new", QString("1"), false);
+    }));
+    EXPECT_EQ(test::readFile(userFile()), before);
+}
+
 TEST(Settings, RegistryStylePathsDoNotDependOnTheWorkingDirectory)
 {
     test::writeFile(R"(HKEY_CURRENT_USER\A\B)", "planted=yes\n");

@@ -60,6 +60,8 @@ CRUX_EXPORT HRESULT _XCreateRegistry(IStream* stream, IKRegistry** out, BOOL, BO
 CRUX_EXPORT HRESULT _XCreateSysRegistry(HKEY root, const WCHAR* subkey, IKRegistry** out);
 
 /// A settings registry on the INI file at `path`, which need not exist.
+///
+/// Here and in `_XCreateSysRegistry`, a change gives `E_FAIL` while the disk is all but full.
 CRUX_EXPORT HRESULT _XCreateIniRegistry(const WCHAR* path, IKRegistry** out);
 
 } // extern "C"

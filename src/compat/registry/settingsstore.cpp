@@ -1,5 +1,6 @@
 #include "compat/registry/settingsstore.h"
 
+#include "base/settingsfile.h"
 #include "base/settingsgroup.h"
 #include "base/wholefile.h"
 #include "compat/registry/cfgformat.h"
@@ -99,6 +100,9 @@ QStringList SettingsStore::allKeys(const QString& group) const
 // read-only store moves to a copy before its first change.
 bool SettingsStore::beginChange()
 {
+    // Our own format notices a full disk when it writes.
+    if (!isCfg() && !hasRoomToSave(*m_settings))
+        return false;
     if (m_isReadOnly && !m_wasChanged
         && !openTemporaryCopy(cfgformat::write(ownSettings(allKeys(QString())))))
         return false;
@@ -161,12 +165,7 @@ try {
     if (m_isStreamDamaged)
         return m_wasChanged ? E_ACCESSDENIED : S_OK;
 
-    // A settings object reports its first error for ever. A new one on the same file tries again
-    // whatever is still unwritten, and so tells how things stand now.
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError
-        && QSettings(m_settings->fileName(), m_settings->format()).status()
-               == QSettings::AccessError)
+    if (!saveSettings(*m_settings))
         return E_ACCESSDENIED;
     return m_targetStream ? copyToStream() : S_OK;
 } catch (const std::bad_alloc&) {

@@ -39,7 +39,8 @@ public:
     QStringList allKeys(const QString& group) const;
     ///@}
 
-    /// `E_FAIL` when the store is read-only and no file can be made to keep its changes apart.
+    /// `E_FAIL` when there is no room on the disk to save the change, or when the store is
+    /// read-only and no file can be made to keep its changes apart.
     ///@{
     HRESULT setValue(const QString& key, const QVariant& value);
     HRESULT removeValue(const QString& key);

@@ -199,5 +199,17 @@ TEST(SettingsRegistry, AFailedSyncLeavesTheFileWholeAndCanBeRepeated)
     EXPECT_EQ(belowAFile->Save(), E_ACCESSDENIED);
 }
 
+TEST(SettingsRegistry, AnIniFileThatCouldNotBeSavedWholeIsNotChanged)
+{
+    const QByteArray before = "[General]\nold=" + QByteArray(2000, 'x') + '\n';
+    const QString path = writeFile(homePath("r.ini"), before);
+    EXPECT_TRUE(runForked([&] {
+        const Registry registry = openIni(path);
+        limitFileSize(1000);
+        EXPECT_EQ(registry->SetString(registry->GetRootKey(), u"new", u"1"), E_FAIL);
+    }));
+    EXPECT_EQ(readFile(path), before);
+}
+
 } // namespace
 } // namespace crux::test

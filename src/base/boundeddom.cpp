@@ -9,6 +9,15 @@ namespace {
 // chain of entities in quadratic time. A short one can do neither for long.
 constexpr int kMaxDocumentTypeLength = 4096;
 
+// Each mention of an entity may stand for a page of text.
+constexpr int kMaxSizeWithEntities = 64 * 1024;
+
+bool isHarmlessDocumentType(const QXmlStreamReader& reader, int documentSize)
+{
+    return reader.text().size() <= kMaxDocumentTypeLength
+           && (documentSize <= kMaxSizeWithEntities || reader.entityDeclarations().isEmpty());
+}
+
 // The stream reader keeps its open elements on the heap, so it can look at any depth safely.
 bool isWellFormedAndShallow(const QByteArray& xml)
 {
@@ -17,7 +26,7 @@ bool isWellFormedAndShallow(const QByteArray& xml)
     int depth = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::DTD && reader.text().size() > kMaxDocumentTypeLength)
+        if (token == QXmlStreamReader::DTD && !isHarmlessDocumentType(reader, xml.size()))
             return false;
         if (token == QXmlStreamReader::StartElement && ++depth > kMaxNestingDepth)
             return false;

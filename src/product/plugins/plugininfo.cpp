@@ -48,7 +48,7 @@ constexpr Attribute kAttributes[] = {
     {&KPluginInfo::diff_list, "diff_list", "diff_list"},
 };
 
-constexpr qint64 kMaxUrlGrowth = 64 * 1024;
+constexpr qint64 kMaxUrlGrowth = qint64{64} * 1024;
 
 // A forged file of a few pages could multiply its placeholders into gigabytes, so those stay.
 void fillIn(QString& url, const QString& placeholder, const QString& value)

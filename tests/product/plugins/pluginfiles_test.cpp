@@ -100,9 +100,15 @@ TEST(PluginAttributes, ADamagedOrForgedFileIsRefused)
         QByteArray("<a>").repeated(kDeep) + QByteArray("</a>").repeated(kDeep);
     const QByteArray deepDocumentType = "<!DOCTYPE a [<!ELEMENT a " + QByteArray(kDeep, '(') + 'b'
                                         + QByteArray(kDeep, ')') + ">]><a/>";
+    const QByteArray swelling = "<!DOCTYPE a [<!ENTITY e '" + QByteArray(1000, 'x') + "'>]><a>"
+                                + QByteArray("&e;").repeated(30'000) + "</a>";
+    QByteArray crowded = "<a";
+    for (int number = 0; number < 2000; ++number)
+        crowded += " a" + QByteArray::number(number) + "=''";
     for (const QByteArray& content :
          {QByteArray(), good.chopped(1), good.chopped(8), good.mid(8), QByteArray("<plain/>"),
-          test::enciphered(deepElements), test::enciphered(deepDocumentType)}) {
+          test::enciphered(deepElements), test::enciphered(deepDocumentType),
+          test::enciphered(swelling), test::enciphered(crowded + "/>")}) {
         EXPECT_FALSE(readAttributes(content)) << content.size();
     }
 

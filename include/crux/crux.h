@@ -45,4 +45,6 @@
 #include <crux/compat/types.h>
 #include <crux/compat/unknown.h>
 
+#include <crux/numfmt/numberformats.h>
+
 #include <crux/tool/xmain.h>

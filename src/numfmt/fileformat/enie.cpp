@@ -1,0 +1,20 @@
+// English (Ireland).
+
+#include "numfmt/fileformat/fileformat.h"
+
+#include "numfmt/fileformat/shared.h"
+
+namespace crux::numfmt::fileformat {
+
+void UbExcelrwStrEnIe::loadFormats()
+{
+    loadUsFormats();
+    m_formats.assign<kEuroDifferences>();
+}
+
+void UbExcelrwStrEnIe::applyDateSeparator1()
+{
+    m_formats.assign<kSlashedDates>();
+}
+
+} // namespace crux::numfmt::fileformat

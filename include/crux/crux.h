@@ -35,6 +35,7 @@
 #include <crux/locale/sortdictionary.h>
 #include <crux/locale/state.h>
 
+#include <crux/compat/dates.h>
 #include <crux/compat/filetests.h>
 #include <crux/compat/globalmem.h>
 #include <crux/compat/memstream.h>

@@ -108,6 +108,16 @@ void showRegistry()
     stream->Release();
 }
 
+void showNumberFormats()
+{
+    heading("Number formats and dates");
+    _XNFInitMultilingualInfo(0);
+    show("format locale", _XNFGetLangVersion());
+    show("decimal point", QChar(_XNFGetDecimalPoint()));
+    show("a file's format 14", QString::fromUtf16(_XNFGetExcelStr(14)));
+    show("serial date of now", _XGetCurrentTime());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,4 +134,5 @@ int main(int argc, char** argv)
     showRegistry();
 
     crux::clear();
+    showNumberFormats();
 }

@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     showPlugins();
     showLocale();
     showRegistry();
+    showNumberFormats();
 
     crux::clear();
-    showNumberFormats();
 }

@@ -32,4 +32,16 @@ struct Preparation {
     explicit Preparation(void (*prepare)());
 };
 
+/// The loop of most workloads: one call of `work` for each iteration, on each of `inputs` in turn.
+template <typename Inputs, typename Work>
+void cycleThrough(benchmark::State& state, const Inputs& inputs, Work work)
+{
+    auto next = inputs.begin();
+    for ([[maybe_unused]] auto iteration : state) {
+        benchmark::DoNotOptimize(work(*next));
+        if (++next == inputs.end())
+            next = inputs.begin();
+    }
+}
+
 } // namespace crux::bench

@@ -26,18 +26,9 @@ void writeOemFile()
         file.setValue(key, key.toLower());
 }
 
-template <typename Lookup>
-void lookUpEachKey(benchmark::State& state, Lookup lookup)
-{
-    const QStringList all = keys();
-    unsigned int next = 0;
-    for ([[maybe_unused]] auto iteration : state)
-        benchmark::DoNotOptimize(lookup(all.at(static_cast<int>(next++ % kKeyCount))));
-}
-
 void ourLookup(benchmark::State& state)
 {
-    lookUpEachKey(state, [](const QString& key) {
+    cycleThrough(state, keys(), [](const QString& key) {
         return configs::getValue(key, KProductConfigsReader::AllFiles);
     });
 }
@@ -45,7 +36,7 @@ void ourLookup(benchmark::State& state)
 void peerLookup(benchmark::State& state)
 {
     const QSettings file(configs::oemConfigFilePath(), QSettings::IniFormat);
-    lookUpEachKey(state, [&](const QString& key) { return file.value(key); });
+    cycleThrough(state, keys(), [&](const QString& key) { return file.value(key); });
 }
 
 const Preparation oemFile(writeOemFile);

@@ -33,32 +33,23 @@ std::vector<Moment> moments()
     return all;
 }
 
-template <typename Convert>
-void convertEachMoment(benchmark::State& state, Convert convert)
-{
-    const std::vector<Moment> all = moments();
-    std::size_t next = 0;
-    for ([[maybe_unused]] auto iteration : state)
-        benchmark::DoNotOptimize(convert(all[next++ % kMomentCount]));
-}
-
 void ourBreakDown(benchmark::State& state)
 {
     KBrokenDownTime fields{};
-    convertEachMoment(state,
-                      [&](const Moment& moment) { return _XTmFromDate(&fields, moment.date); });
+    cycleThrough(state, moments(),
+                 [&](const Moment& moment) { return _XTmFromDate(&fields, moment.date); });
 }
 
 void peerBreakDown(benchmark::State& state)
 {
     std::tm fields{};
-    convertEachMoment(state,
-                      [&](const Moment& moment) { return ::gmtime_r(&moment.time, &fields); });
+    cycleThrough(state, moments(),
+                 [&](const Moment& moment) { return ::gmtime_r(&moment.time, &fields); });
 }
 
 void ourSerial(benchmark::State& state)
 {
-    convertEachMoment(state, [](const Moment& moment) {
+    cycleThrough(state, moments(), [](const Moment& moment) {
         const KBrokenDownTime& f = moment.fields;
         double date = 0;
         _XDateFromTm(f.year, f.month, f.day, f.hour, f.minute, f.second, &date);
@@ -69,7 +60,7 @@ void ourSerial(benchmark::State& state)
 void peerSerial(benchmark::State& state)
 {
     const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
-    convertEachMoment(state, [epoch](const Moment& moment) {
+    cycleThrough(state, moments(), [epoch](const Moment& moment) {
         const KBrokenDownTime& f = moment.fields;
         return static_cast<double>(QDate(f.year, f.month, f.day).toJulianDay() - epoch)
                + QTime(f.hour, f.minute, f.second).msecsSinceStartOfDay() / 86'400'000.0;

@@ -30,13 +30,12 @@ std::vector<double> values()
 template <typename Unit, typename Format>
 void formatEachValue(benchmark::State& state, Format format)
 {
-    const std::vector<double> all = values();
     Unit text[kCapacity];
-    std::size_t next = 0;
-    for ([[maybe_unused]] auto iteration : state) {
-        benchmark::DoNotOptimize(format(text, all[next++ % kValueCount]));
+    cycleThrough(state, values(), [&](double value) {
+        const auto end = format(text, value);
         benchmark::DoNotOptimize(text);
-    }
+        return end;
+    });
 }
 
 template <numfmt::DoubleLayout Layout, int Precision>

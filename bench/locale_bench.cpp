@@ -14,17 +14,6 @@
 namespace crux::bench {
 namespace {
 
-template <typename Input, typename Work>
-void cycleThrough(benchmark::State& state, const std::vector<Input>& inputs, Work work)
-{
-    std::size_t next = 0;
-    for ([[maybe_unused]] auto iteration : state) {
-        benchmark::DoNotOptimize(work(inputs[next]));
-        if (++next == inputs.size())
-            next = 0;
-    }
-}
-
 // Every built-in locale but "C".
 std::vector<unsigned int> lcids()
 {

@@ -51,12 +51,9 @@ void translateEachText(benchmark::State& state)
 {
     if (!hasTranslator())
         state.SkipWithError("The translation did not load");
-    const QByteArrayList& all = texts();
-    unsigned int next = 0;
-    for ([[maybe_unused]] auto iteration : state) {
-        const char* text = all.at(static_cast<int>(next++ % kTextCount)).constData();
-        benchmark::DoNotOptimize(translate(kContext, text, nullptr, -1));
-    }
+    cycleThrough(state, texts(), [](const QByteArray& text) {
+        return translate(kContext, text.constData(), nullptr, -1);
+    });
 }
 
 const Comparison translation("cached translation", translateEachText<kCachedTr>,

@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <utility>
 
 #include <unistd.h>
 
@@ -23,22 +22,22 @@ namespace crux {
 template <typename T>
 using CreateOnceSlot = std::atomic<T*>;
 
-/// The object in `slot`, which one caller builds with `factory` while the others wait.
-///
-/// A factory that throws or returns null leaves the slot absent, and the next caller, waiting or
-/// new, runs its own. A factory must not ask for the slot that it is filling.
-template <typename T, typename Factory>
-T* lazyInstance(CreateOnceSlot<T>& slot, Factory&& factory)
+namespace detail {
+
+template <typename T>
+T* beingBuilt()
 {
-    T* const beingBuilt = reinterpret_cast<T*>(~std::uintptr_t{0});
-    for (;;) {
-        T* object = slot.load(std::memory_order_acquire);
-        if (object == beingBuilt)
-            ::usleep(1);
-        else if (object)
-            return object;
-        else if (slot.compare_exchange_strong(object, beingBuilt))
-            break;
+    return reinterpret_cast<T*>(~std::uintptr_t{0});
+}
+
+template <typename T, typename Factory>
+[[gnu::noinline]] T* buildOrAwait(CreateOnceSlot<T>& slot, Factory& factory)
+{
+    for (T* found = nullptr; !slot.compare_exchange_strong(found, beingBuilt<T>());
+         found = nullptr) {
+        if (found != beingBuilt<T>())
+            return found;
+        ::usleep(1);
     }
 
     try {
@@ -49,6 +48,20 @@ T* lazyInstance(CreateOnceSlot<T>& slot, Factory&& factory)
         slot.store(nullptr, std::memory_order_release);
         throw;
     }
+}
+
+} // namespace detail
+
+/// The object in `slot`, which one caller builds with `factory` while the others wait.
+///
+/// A factory that throws or returns null leaves the slot absent, and the next caller, waiting or
+/// new, runs its own. A factory must not ask for the slot that it is filling.
+template <typename T, typename Factory>
+T* lazyInstance(CreateOnceSlot<T>& slot, Factory&& factory)
+{
+    T* const object = slot.load(std::memory_order_acquire);
+    return object && object != detail::beingBuilt<T>() ? object
+                                                       : detail::buildOrAwait(slot, factory);
 }
 
 /// Keeps the first value computed, whatever it is. Thread-safe.

@@ -10,19 +10,6 @@
 namespace crux::locale {
 namespace {
 
-template <typename Key>
-using Index = QHash<Key, const LocaleRecord*>;
-
-template <typename Key, typename KeyOf>
-Index<Key> indexBy(KeyOf keyOf)
-{
-    Index<Key> index;
-    index.reserve(kLocaleCount);
-    for (const LocaleRecord& row : localeTable)
-        index.insert(keyOf(row), &row);
-    return index;
-}
-
 // A name in lower case, a byte for each character, so that a lookup allocates nothing.
 using FoldedName = QPair<quint64, quint64>;
 static_assert(sizeof(LocaleRecord::name) <= sizeof(FoldedName));
@@ -44,14 +31,26 @@ std::optional<FoldedName> fold(const QString& name)
     return FoldedName(high, low);
 }
 
-Index<unsigned int> buildLCIDIndex()
+using NameIndex = QHash<FoldedName, const LocaleRecord*>;
+
+NameIndex buildNameIndex()
 {
-    return indexBy<unsigned int>([](const LocaleRecord& row) { return row.lcid; });
+    NameIndex index;
+    for (const LocaleRecord& row : localeTable)
+        index.insert(*fold(nameOf(row)), &row);
+    return index;
 }
 
-Index<FoldedName> buildNameIndex()
+// The number of each LCID's row, counted from 1. All of them are below 0x8000.
+using LCIDIndex = std::array<std::uint16_t, 0x8000>;
+
+LCIDIndex buildLCIDIndex()
 {
-    return indexBy<FoldedName>([](const LocaleRecord& row) { return *fold(nameOf(row)); });
+    LCIDIndex index{};
+    std::uint16_t number = 0;
+    for (const LocaleRecord& row : localeTable)
+        index.at(row.lcid) = ++number;
+    return index;
 }
 
 using Names = std::array<QString, kLocaleCount>;
@@ -68,13 +67,14 @@ Names buildNames()
 
 const LocaleRecord* findLocaleByLCID(unsigned int lcid)
 {
-    static Once<Index<unsigned int>> index;
-    return index.get(buildLCIDIndex).value(lcid);
+    static Once<LCIDIndex> kept;
+    const LCIDIndex& index = kept.get(buildLCIDIndex);
+    return lcid < index.size() && index[lcid] != 0 ? &localeTable[index[lcid] - 1] : nullptr;
 }
 
 const LocaleRecord* findLocaleByName(const QString& name)
 {
-    static Once<Index<FoldedName>> index;
+    static Once<NameIndex> index;
     const std::optional<FoldedName> key = fold(name);
     return key ? index.get(buildNameIndex).value(*key) : nullptr;
 }

@@ -136,6 +136,9 @@ void startDisplay()
         qFatal("Xvfb did not start");
     qputenv("DISPLAY", ':' + display);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The dialogs paint without OpenGL. Mesa's software driver, which Qt's xcb platform would
+    // otherwise load, leaks at unload and so fails the leak checker.
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
     // Qt would otherwise join the user's session bus, or launch one for the new display.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }

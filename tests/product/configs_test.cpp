@@ -1,6 +1,7 @@
 #include <crux/product/configs.h>
 
 #include <crux/product/cryptconfigsreader.h>
+#include <crux/product/info.h>
 #include <crux/runtime/identity.h>
 
 #include "base/buildkeys.h"
@@ -157,20 +158,38 @@ TEST(Configs, DocumentPermissionsNeedChineseAndItsTimeZone)
     }
 }
 
-TEST(Configs, GarbageFilesGiveDefaultsAndStayUntouched)
+TEST(Configs, DamagedFilesGiveDefaultsAndStayUntouched)
 {
     QByteArray garbage(4096, 0);
     QRandomGenerator random(1);
     for (char& byte : garbage)
         byte = static_cast<char>(random.generate());
-    test::writeOemConfig(garbage);
-    writeProductFile("[Product]\n" + entry("VersionID", "6").left(30));
-
-    EXPECT_TRUE(test::runForked([] {
-        EXPECT_EQ(configs::getInt("Product/VersionID", 31), 0);
-        EXPECT_EQ(configs::getArray("Product/List", 31), QVariantList());
-    }));
-    EXPECT_EQ(test::readFile(configs::oemConfigFilePath()), garbage);
+    // Each file, as it is when cut short in its first entry.
+    const std::pair<QString, QByteArray> files[] = {
+        {configs::oemConfigFilePath(), "[Product]\n" + entry("VersionID", "6").left(30)},
+        {configs::productConfigFilePath(), "[Product]\n" + entry("VersionID", "6").left(30)},
+        {test::exePath("cfgs/setup.cfg"), "[Version]\nMajorVer"},
+        {test::scratchPath("installation/utility/install.ini"), "[update]\nlowerver"},
+    };
+    for (const int damage : {0, 1, 2, 3}) {
+        SCOPED_TRACE(damage);
+        QByteArrayList written;
+        for (const auto& [path, cutShort] : files) {
+            const QByteArray damaged[] = {"", QByteArray(64, '\0'), cutShort, garbage};
+            written << damaged[damage];
+            test::writeFile(path, written.last());
+        }
+        EXPECT_TRUE(test::runForked([] {
+            EXPECT_EQ(configs::getInt("Product/VersionID", 31), 0);
+            EXPECT_EQ(configs::getArray("Product/List", 31), QVariantList());
+            EXPECT_EQ(info::version(), "...");
+            EXPECT_FALSE(info::setupConfig("Version/MajorVersion").isValid());
+            EXPECT_EQ(info::lowerVersion(), "0.0.0.0");
+            EXPECT_FALSE(info::isInstallPerUser());
+        }));
+        for (int file = 0; file < 4; ++file)
+            EXPECT_EQ(test::readFile(files[file].first), written[file]) << files[file].first;
+    }
 }
 
 } // namespace

@@ -52,5 +52,19 @@ TEST(Info, DescribesTheSystemAndTheUser)
     EXPECT_EQ(sessionId(), id);
 }
 
+TEST(Info, ConcurrentFirstCallersShareOneSetupFileAndOneSession)
+{
+    test::writeFile(test::exePath("cfgs/setup.cfg"),
+                    "[Version]\nMajorVersion=12\nFirstVersion=1\nSecondVersion=0\nVersion=23456\n");
+    QStringList seen[4];
+    test::runConcurrently(4, [&](int thread) {
+        seen[thread] =
+            QStringList{version(), setupConfig("Version/Version").toString(), sessionId()};
+    });
+    EXPECT_EQ(seen[0].mid(0, 2), QStringList({"12.1.0.23456", "23456"}));
+    for (const QStringList& answers : seen)
+        EXPECT_EQ(answers, seen[0]);
+}
+
 } // namespace
 } // namespace crux::info

@@ -6,6 +6,7 @@
 #include "support/testing.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -93,6 +94,21 @@ TEST(MakeDir, FailsForAFileInTheWayOrAnOverLongPath)
     EXPECT_FALSE(makeDir("file/below", 0755));
     EXPECT_FALSE(makeDir(QByteArray("long/").repeated(1000), 0755));
     EXPECT_FALSE(QDir("long").exists());
+}
+
+TEST(MakeDir, TakesPathsUpToTheSystemsLimitWithTheAddedSlash)
+{
+    const QByteArray levels = QByteArray("./").repeated(2046);
+    const std::pair<QByteArray, bool> cases[] = {
+        {levels + "ok", true},   // 4094 characters, and the slash that is added
+        {levels + "ok/", true},  // 4095 characters
+        {levels + "bad", false}, // 4095 characters, and no room for the slash
+        {levels + "bad/", false},
+    };
+    for (const auto& [path, made] : cases)
+        EXPECT_EQ(makeDir(path, 0700), made) << path.size();
+    EXPECT_EQ(modeOf("ok"), 0700U);
+    EXPECT_FALSE(QFileInfo::exists("bad"));
 }
 
 TEST(Dirs, TheWriteTestLeavesNothingBehind)

@@ -84,5 +84,17 @@ TEST(PerfProxy, AForcedStopUnloadsAndLeavesTheCount)
     EXPECT_EQ(test::readFile("trace"), "init force init ");
 }
 
+TEST(PerfProxy, AStopWithoutAStartIsCountedAndDelaysTheLoad)
+{
+    askForTracing();
+    installTool(PERFTOOL);
+    PerfEnvTermImpl();
+    EXPECT_EQ(PerfEnvInitImpl({}), -1);
+    EXPECT_FALSE(g_perfToolEnabled);
+    EXPECT_EQ(PerfEnvInitImpl({}), -7);
+    EXPECT_TRUE(g_perfToolEnabled);
+    EXPECT_EQ(test::readFile("trace"), "init ");
+}
+
 } // namespace
 } // namespace PerfProxy

@@ -10,6 +10,8 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cwchar>
+#include <random>
 
 namespace crux::locale {
 namespace {
@@ -88,6 +90,47 @@ TEST(ToDouble, UnusualTextsAreReadAsLibcReadsThem)
 
     std::fesetround(FE_UPWARD);
     expectReadings(*createLocale("C"), {{"3e-30", "", 0x1.e6c71fe61a3f0p-99}});
+}
+
+// libc's reading of a text in which the decimal point has become a full stop, and a full stop that
+// separates thousands has become a letter that ends the number.
+Reading readByLibc(const QString& text, const QString& point, const QString& separator)
+{
+    QString rewritten = text;
+    if (point != ".") {
+        if (separator == ".")
+            rewritten.replace('.', 'K');
+        if (!point.isEmpty())
+            rewritten.replace(point, ".");
+    }
+    static const locale_t c = ::newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    const std::wstring wide = rewritten.toStdWString();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double value = ::wcstod_l(wide.c_str(), &end, c);
+    const int error = errno;
+    return {text.left(end - wide.c_str()), text.mid(end - wide.c_str()), value, error};
+}
+
+TEST(ToDouble, AnyShortTextIsReadAsLibcReadsIt)
+{
+    const char alphabet[] = "0123456789.,-+eExpinf ";
+    const std::pair<const char*, const char*> separators[] = {
+        {".", ","}, {",", "."}, {"", ""}, {",", ","}, {"", "."}};
+    KLocale& locale = *createLocale("C");
+    std::mt19937 random(1);
+    for (int round = 0; round < 20'000; ++round) {
+        QString text;
+        for (std::size_t length = random() % 12; length > 0; --length)
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        const auto& [point, separator] = separators[random() % std::size(separators)];
+        locale.setDecimalPoint(point);
+        locale.setThousandsSeparator(separator);
+        const Reading reading = readByLibc(text, point, separator);
+        SCOPED_TRACE(QString("%1 with %2 and %3").arg(text, point, separator));
+        expectReading(locale, text.toLatin1().constData(), reading.number.size(), reading);
+        expectReading(locale, text.utf16(), reading.number.size(), reading);
+    }
 }
 
 TEST(ToDouble, TheEndFollowsADecimalPointOfSeveralUnits)

@@ -42,6 +42,27 @@ TEST(LocaleTable, TheColumnsOfEachRowAgree)
     }
 }
 
+// "az_Latn_AZ" is called as "az_Latn" is, invisible characters included, and then its region.
+TEST(LocaleTable, ARowWithARegionAndAScriptIsCalledAsItsScriptsRow)
+{
+    const QRegularExpression form("^(.+) \\(.+\\)$");
+    int rows = 0;
+    for (const LocaleRecord& row : localeTable) {
+        const QString name = row.name;
+        if (name.count('_') != 2)
+            continue;
+        SCOPED_TRACE(name);
+        ++rows;
+        const LocaleRecord* scriptRow = findLocaleByName(name.section('_', 0, 1));
+        ASSERT_NE(scriptRow, nullptr);
+        const QString language = form.match(QString::fromUtf16(scriptRow->nativeName)).captured(1);
+        const QRegularExpressionMatch native = form.match(QString::fromUtf16(row.nativeName));
+        EXPECT_FALSE(language.isEmpty());
+        EXPECT_EQ(native.captured(1), language);
+    }
+    EXPECT_EQ(rows, 20);
+}
+
 TEST(LocaleTable, ANameIsNotNormalisedBeyondItsASCIICase)
 {
     const QString kelvinSign = QString(QChar(0x212a)) + "o";
@@ -61,6 +82,8 @@ TEST(Lang, NamesAreHyphenatedAndUnknownOnesGiveTheDefault)
     EXPECT_EQ(lang::toName(0x083c, "def"), "ir-IE");
     EXPECT_EQ(lang::toName(0, "def"), "C");
     EXPECT_EQ(lang::toName(0xffff, "pt_BR"), "pt-BR");
+    EXPECT_EQ(nameOf(*findLocaleByLCID(0x082c)), "az_Cyrl_AZ")
+        << "the row's name is shared, not changed";
 
     EXPECT_EQ(lang::toLCID("ZH-cn", 7), 0x0804u);
     EXPECT_EQ(lang::toLCID("sr-Latn_RS", 7), 0x241au);

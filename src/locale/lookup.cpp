@@ -4,10 +4,7 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <array>
-#include <cstddef>
-#include <cstring>
 #include <optional>
 
 namespace crux::locale {
@@ -56,42 +53,15 @@ LCIDIndex buildLCIDIndex()
     return index;
 }
 
-// The rows' names, laid out as Qt lays out a string literal: their reference count marks data that
-// is never freed, so that copying one counts no references. Counting them would take most of the
-// time of an answer by LCID.
-class Names
+using Names = std::array<QString, kLocaleCount>;
+
+Names buildNames()
 {
-public:
-    Names()
-    {
-        for (int index = 0; index < kLocaleCount; ++index) {
-            const char* const name = localeTable[index].name;
-            Literal& literal = m_literals[index];
-            literal.header.ref.atomic.storeRelaxed(kNeverFreed);
-            literal.header.size = static_cast<int>(std::strlen(name));
-            literal.header.alloc = 0; // so that a change copies the text first
-            literal.header.capacityReserved = 0;
-            literal.header.offset = offsetof(Literal, text);
-            std::copy(name, name + literal.header.size + 1, literal.text);
-            m_strings[index] = QString(QStringDataPtr{&literal.header});
-        }
-    }
-
-    const QString& operator[](std::ptrdiff_t index) const { return m_strings[index]; }
-
-private:
-    Q_DISABLE_COPY_MOVE(Names)
-
-    static constexpr int kNeverFreed = -1;
-
-    struct Literal {
-        QStringData header;
-        char16_t text[sizeof(LocaleRecord::name)];
-    };
-
-    std::array<Literal, kLocaleCount> m_literals;
-    std::array<QString, kLocaleCount> m_strings;
-};
+    Names names;
+    for (int index = 0; index < kLocaleCount; ++index)
+        names[index] = QString::fromLatin1(localeTable[index].name);
+    return names;
+}
 
 } // namespace
 
@@ -112,7 +82,7 @@ const LocaleRecord* findLocaleByName(const QString& name)
 const QString& nameOf(const LocaleRecord& row)
 {
     static Once<Names> names;
-    return names.get()[&row - localeTable];
+    return names.get(buildNames)[&row - localeTable];
 }
 
 } // namespace crux::locale

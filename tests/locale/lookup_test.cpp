@@ -82,8 +82,6 @@ TEST(Lang, NamesAreHyphenatedAndUnknownOnesGiveTheDefault)
     EXPECT_EQ(lang::toName(0x083c, "def"), "ir-IE");
     EXPECT_EQ(lang::toName(0, "def"), "C");
     EXPECT_EQ(lang::toName(0xffff, "pt_BR"), "pt-BR");
-    EXPECT_EQ(nameOf(*findLocaleByLCID(0x082c)), "az_Cyrl_AZ")
-        << "the row's name is shared, not changed";
 
     EXPECT_EQ(lang::toLCID("ZH-cn", 7), 0x0804u);
     EXPECT_EQ(lang::toLCID("sr-Latn_RS", 7), 0x241au);

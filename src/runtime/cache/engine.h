@@ -11,6 +11,8 @@ namespace crux::cache {
 /// last sync. It belongs to the thread that made it.
 class KCacheEngine : public QObject
 {
+    Q_OBJECT
+
 public:
     enum SyncMode {
         Fetch, ///< reads the index, if it has changed

@@ -52,13 +52,17 @@ QVariant decodeRecord(const QByteArray& record)
     }
 }
 
+// Last entry first, as Qt 5.12 streams a hash. A reader sees no difference.
 QByteArray encodeIndex(const Index& index)
 {
     QByteArray bytes;
     Stream stream(&bytes, QIODevice::WriteOnly);
     stream << static_cast<quint32>(index.size());
-    for (auto entry = index.cbegin(); entry != index.cend(); ++entry)
-        stream << entry.key() << entry->offset << entry->size << entry->crc;
+    const QList<QString> keys = index.keys();
+    for (auto key = keys.crbegin(); key != keys.crend(); ++key) {
+        const KeyEntry entry = index.value(*key);
+        stream << *key << entry.offset << entry.size << entry.crc;
+    }
     return bytes;
 }
 

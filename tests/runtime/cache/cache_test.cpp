@@ -79,6 +79,18 @@ TEST_F(Cache, TheFilesHaveTheFormatThatOtherProcessesRead)
     stream << font;
     EXPECT_EQ(encodeRecord(font), record);
 
+    // The index lists its entries last to first, as Qt streams a hash.
+    const Index index{{"a", {1, 2, 3}}, {"b", {4, 5, 6}}, {"c", {7, 8, 9}}};
+    QByteArray keys;
+    QDataStream keysStream(&keys, QIODevice::WriteOnly);
+    keysStream << quint32{3};
+    std::vector<Index::const_iterator> entries;
+    for (auto entry = index.cbegin(); entry != index.cend(); ++entry)
+        entries.insert(entries.begin(), entry);
+    for (const auto& entry : entries)
+        keysStream << entry.key() << entry->offset << entry->size << entry->crc;
+    EXPECT_EQ(encodeIndex(index), keys);
+
     // Each write appends a record of the latest value, and the index names the last.
     set("k", 1);
     set("k", 258);

@@ -191,15 +191,24 @@ TEST_F(CacheProcesses, SeveralWritersLoseNoneOfEachOthersValues)
     EXPECT_EQ(stored(), expected);
 }
 
-TEST_F(CacheProcesses, NoWrongValueIsReadWhileOthersCutAndRewriteTheFiles)
+TEST_F(CacheProcesses, NoWrongValueIsReadWhileOthersDamageAndRewriteTheFiles)
 {
     constexpr int kProcesses = 4;
     constexpr int kRounds = 150;
     constexpr int kKeys = 24;
 
+    // Cuts a file or writes over a stretch of it, as a process would that ignores the lock.
+    const auto harmAFile = [](int kind, qint64 position) {
+        QFile file(kind % 2 ? valuesPath() : keysPath());
+        if (kind % 4 < 2)
+            file.resize(position);
+        else if (file.open(QIODevice::ReadWrite) && file.seek(position % (file.size() + 1)))
+            file.write(QByteArray(16, 'Z'));
+    };
+
     std::list<Child> processes;
     for (int process = 0; process < kProcesses; ++process) {
-        processes.emplace_back([process] {
+        processes.emplace_back([process, harmAFile] {
             for (int round = 0; round < kRounds; ++round) {
                 for (int step = 0; step < kKeys / 2; ++step) {
                     const QString key = QString::number((process + round + 5 * step) % kKeys);
@@ -209,7 +218,7 @@ TEST_F(CacheProcesses, NoWrongValueIsReadWhileOthersCutAndRewriteTheFiles)
                         EXPECT_EQ(found, valueFor(key));
                 }
                 if (round % kProcesses == process)
-                    QFile::resize(round % 3 ? valuesPath() : keysPath(), round * 7);
+                    harmAFile(round / kProcesses, round * 7);
                 clearEngines();
             }
         });

@@ -33,6 +33,8 @@ TEST_F(Shutdown, ClearingDropsTheCachesAndKeepsTheRest)
     writePaper("A4");
     init("Tallowin", "Rudezo", "6.0", "writer");
     setIsVantaMode(true);
+    QVariant shared = "shared";
+    setAppEnv("key", shared);
     EXPECT_EQ(l10n::getString("PAPER", ""), "A4");
     set("ours", 1);
     locale::init();
@@ -43,6 +45,7 @@ TEST_F(Shutdown, ClearingDropsTheCachesAndKeepsTheRest)
     EXPECT_EQ(locale::C(), nullptr);
     EXPECT_EQ(appName(), "writer");
     EXPECT_TRUE(getIsVantaMode());
+    EXPECT_EQ(getAppEnv("key"), "shared");
     EXPECT_EQ(stored(), QVariantMap({{"ours", 1}}));
 
     setInAnotherProcess({{"theirs", 2}});

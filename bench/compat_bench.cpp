@@ -6,8 +6,72 @@
 #include <QBuffer>
 
 #include <expat.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <random>
+
+namespace crux::bench {
+namespace {
+
+// Counts the bytes in use from operator new between `start` and `stop`, on one thread.
+class HeapCounter
+{
+public:
+    void start()
+    {
+        m_inUse = m_peak = 0;
+        m_isCounting = true;
+    }
+
+    std::int64_t stop()
+    {
+        m_isCounting = false;
+        return m_peak;
+    }
+
+    void add(void* block, int sign)
+    {
+        if (block && m_isCounting) {
+            m_inUse += sign * static_cast<std::int64_t>(::malloc_usable_size(block));
+            m_peak = std::max(m_peak, m_inUse);
+        }
+    }
+
+private:
+    std::atomic<bool> m_isCounting{false};
+    std::int64_t m_inUse = 0;
+    std::int64_t m_peak = 0;
+};
+
+HeapCounter s_heap;
+
+} // namespace
+} // namespace crux::bench
+
+void* operator new(std::size_t size)
+{
+    void* const block = std::malloc(std::max<std::size_t>(size, 1));
+    if (!block)
+        throw std::bad_alloc();
+    crux::bench::s_heap.add(block, 1);
+    return block;
+}
+
+void operator delete(void* block) noexcept
+{
+    crux::bench::s_heap.add(block, -1);
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
 
 namespace crux::bench {
 namespace {
@@ -78,6 +142,20 @@ void ourParse(benchmark::State& state)
     }
 }
 
+// The most that the parser holds at once from operator new, where its tokens live. Nothing else
+// allocates meanwhile; the character references convert through short-lived strings of Qt.
+double parserHeap()
+{
+    IdleAccepter accepter;
+    const std::u16string& xml = registryXml();
+    s_heap.start();
+    _XMiniXMLParser(xml.data(), static_cast<int>(xml.size()), &accepter, nullptr, 0);
+    const std::int64_t peak = s_heap.stop();
+    if (!accepter.isComplete)
+        qFatal("the parse ended early");
+    return static_cast<double>(peak);
+}
+
 void peerParse(benchmark::State& state)
 {
     const std::u16string& xml = registryXml();
@@ -121,6 +199,7 @@ void peerWrites(benchmark::State& state)
 }
 
 const Comparison parse("parsing 8 MB of registry XML", ourParse, "expat", peerParse, 0.3);
+const Footprint parserMemory("heap held while parsing 8 MB of registry XML", parserHeap, 16e3);
 const Comparison smallWrites("1 MiB of 16-byte stream writes", ourWrites<16>, "QBuffer::write",
                              peerWrites<16>, 0.5);
 const Comparison largeWrites("1 MiB of 4 KiB stream writes", ourWrites<4096>, "QBuffer::write",

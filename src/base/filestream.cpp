@@ -71,10 +71,12 @@ private:
     std::string m_content;
 };
 
+// A file that is to be emptied keeps its bytes until the commit, so that a stream that is dropped
+// unsaved destroys nothing.
 QIODevice::OpenMode openModeFor(DWORD mode)
 {
     if (mode & STGM_CREATE)
-        return QIODevice::ReadWrite | QIODevice::Truncate;
+        return QIODevice::ReadWrite;
     return mode & STGM_READWRITE ? QIODevice::ReadWrite | QIODevice::ExistingOnly
                                  : QIODevice::ReadOnly;
 }
@@ -92,7 +94,7 @@ HRESULT _XCreateStreamOnFile(const WCHAR* path, DWORD mode, IStream** out)
     QFile file(info.filePath());
     if (!file.open(openModeFor(mode)) || file.size() > INT32_MAX)
         return E_FAIL;
-    const qint64 size = file.size();
+    const qint64 size = mode & STGM_CREATE ? 0 : file.size();
     std::string content(static_cast<std::size_t>(size), '\0');
     if (file.read(content.data(), size) != size)
         return E_FAIL;

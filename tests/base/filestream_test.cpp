@@ -18,7 +18,7 @@ ComPtr<IStream> open(const QString& path, DWORD mode)
     return ComPtr<IStream>(stream);
 }
 
-TEST(FileStream, OnlyTheCreatingModeMakesOrEmptiesAFile)
+TEST(FileStream, OnlyTheCreatingModeMakesAFileOrStartsEmpty)
 {
     const QString path = test::homePath("file");
     EXPECT_FALSE(open(path, STGM_READ));
@@ -32,8 +32,17 @@ TEST(FileStream, OnlyTheCreatingModeMakesOrEmptiesAFile)
     EXPECT_TRUE(open(path, kWritable));
     EXPECT_EQ(test::readFile(path), "old");
 
-    EXPECT_TRUE(open(path, STGM_CREATE | kWritable));
+    const ComPtr<IStream> emptied = open(path, STGM_CREATE | kWritable);
+    STATSTG record{};
+    emptied->Stat(&record, STATFLAG_NONAME);
+    EXPECT_EQ(record.cbSize.LowPart, 0u);
+    EXPECT_EQ(test::readFile(path), "old");
+    EXPECT_EQ(emptied->Commit(STGC_OVERWRITE), S_OK);
     EXPECT_EQ(test::readFile(path), "");
+
+    const QString created = test::homePath("created");
+    EXPECT_TRUE(open(created, STGM_CREATE | kWritable));
+    EXPECT_TRUE(QFile::exists(created));
     EXPECT_FALSE(open("/dev/null", kWritable));
 }
 

@@ -30,6 +30,7 @@
 #include <crux/compat/unknown.h>
 #include <crux/export.h>
 
+#include <cstddef>
 #include <cstdint>
 
 /// A key of the registry that handed it out, or one of the three roots below.
@@ -47,6 +48,7 @@ struct CRUX_EXPORT MbxException {
     const char* message; ///< "mbx - encode error" or "mbx - decode error"
     HRESULT code;        ///< `E_INVALIDARG`
 };
+static_assert(sizeof(MbxException) == 16 && offsetof(MbxException, code) == 8);
 
 struct IKRegistry : IUnknown {
     /// The root key, which is valid as long as the registry.

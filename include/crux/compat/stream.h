@@ -23,6 +23,9 @@ struct ULARGE_INTEGER {
     DWORD HighPart;
 };
 
+static_assert(sizeof(ULARGE_INTEGER) == 8 && alignof(ULARGE_INTEGER) == 4
+              && offsetof(ULARGE_INTEGER, HighPart) == 4);
+
 /// The same, read as two's complement.
 using LARGE_INTEGER = ULARGE_INTEGER;
 

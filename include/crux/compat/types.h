@@ -6,6 +6,7 @@
 ///     if (FAILED(stream->Write(data, size, nullptr)))
 ///         return false;
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,7 @@ struct FILETIME {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
 };
+static_assert(sizeof(FILETIME) == 8 && offsetof(FILETIME, dwHighDateTime) == 4);
 
 /// A status: 0 and above is success, below 0 is failure.
 ///

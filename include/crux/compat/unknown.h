@@ -13,6 +13,7 @@
 
 #include <crux/compat/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -23,7 +24,7 @@ struct GUID {
     std::uint16_t Data3;
     std::uint8_t Data4[8];
 };
-static_assert(sizeof(GUID) == 16);
+static_assert(sizeof(GUID) == 16 && offsetof(GUID, Data4) == 8);
 
 inline bool operator==(const GUID& left, const GUID& right)
 {

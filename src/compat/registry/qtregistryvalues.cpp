@@ -63,7 +63,9 @@ const WCHAR* KQtRegistry::EnumValue(HKEY key, int index, const WCHAR** name, HRE
     if (!exists)
         return m_textBuffer.data();
     setOptional(name, fill(m_nameBuffer, callersName(names.at(index))));
-    return fill(m_textBuffer, QueryValue(key, names.at(index), nullptr));
+    // Under the name that it has, which lacks the '_' when it came from a foreign file, or from a
+    // name with '/' whose last part has none.
+    return fill(m_textBuffer, m_store.value(joinPath(groupOf(key), names.at(index))).toString());
 }
 
 HRESULT KQtRegistry::RenameValue(HKEY key, const WCHAR* oldName, const WCHAR* newName)

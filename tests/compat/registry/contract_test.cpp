@@ -11,21 +11,49 @@ namespace {
 
 enum class Format { Tree, Cfg, Ini };
 
+// Where the two kinds of registry are meant to differ, one column each.
+struct Differences {
+    bool ignoresCase;          // names match in any case, and are listed in the order of making
+    bool slashSeparatesKeys;   // '/' separates keys like '\'
+    bool skipsOneBackslash;    // a path may start with one backslash
+    bool emptyKeysExist;       // a key exists without a value below it
+    bool emptyPathIsTheParent; // CreateKey with an empty path names the parent
+    bool failedOpenClearsOut;  // OpenKey stores null when it fails
+    bool missingTextIsNull;    // a missing value's text, and a name past the end, are null
+    bool textsShareOneBuffer;  // each text that is read overwrites the last one
+    HRESULT pastTheEnd;        // an enumeration's status after its last item
+    HRESULT intOfNullKey;      // GetInt's status for a null key
+    HRESULT deleteMissing;     // DeleteKey and DeleteValue where nothing is
+    HRESULT deleteRootValue;   // DeleteValue on the root's handle
+    HRESULT renameOntoTaken;   // RenameKey onto a sibling, RenameValue onto a value, on the root
+    bool emptyBytesHaveLength; // GetBinary of an empty value reports a length of 0
+    HRESULT unchangedSave;     // Save without changes
+};
+
+// clang-format off
+//                                case   '/'    '\A'   empty  ""     out    null   buffer  end                  GetInt        delete        root       taken         bytes  unchanged
+constexpr Differences kTree     = {true,  false, true,  true,  false, true,  true,  false,  ERROR_NO_MORE_ITEMS, E_FAIL,       E_INVALIDARG, S_OK,      E_INVALIDARG, true,  S_FALSE};
+constexpr Differences kSettings = {false, true,  false, false, true,  false, false, true,   E_INVALIDARG,        E_INVALIDARG, S_OK,         E_NOTIMPL, S_OK,         false, S_OK};
+// clang-format on
+
 struct Kind {
     const char* name;
     Format format;
+    const Differences& differs;
     Registry (*open)(const QString& path, IStream* stream);
     const char* file; // below the home; none for the stream
 };
 
 constexpr Kind kKinds[] = {
-    {"Tree", Format::Tree, [](const QString& path, IStream*) { return openTree(path); }, "r.xml"},
-    {"CfgFile", Format::Cfg, [](const QString& path, IStream*) { return openCached(path); },
-     "r.cfg"},
-    {"CfgStream", Format::Cfg, [](const QString&, IStream* stream) { return openStream(stream); },
-     nullptr},
-    {"Ini", Format::Ini, [](const QString& path, IStream*) { return openIni(path); }, "r.ini"},
-    {"System", Format::Ini,
+    {"Tree", Format::Tree, kTree, [](const QString& path, IStream*) { return openTree(path); },
+     "r.xml"},
+    {"CfgFile", Format::Cfg, kSettings,
+     [](const QString& path, IStream*) { return openCached(path); }, "r.cfg"},
+    {"CfgStream", Format::Cfg, kSettings,
+     [](const QString&, IStream* stream) { return openStream(stream); }, nullptr},
+    {"Ini", Format::Ini, kSettings, [](const QString& path, IStream*) { return openIni(path); },
+     "r.ini"},
+    {"System", Format::Ini, kSettings,
      [](const QString&, IStream*) { return openSystem(HKEY_CURRENT_USER, u"Maker/App"); },
      ".config/Maker/App.conf"},
 };
@@ -55,12 +83,7 @@ protected:
     }
 
     static bool is(Format format) { return GetParam().format == format; }
-
-    template <typename T>
-    static T treeOrSettings(T tree, T settings)
-    {
-        return is(Format::Tree) ? tree : settings;
-    }
+    static const Differences& differs() { return GetParam().differs; }
 
     QString m_path;
     ComPtr<IStream> m_stream;
@@ -137,55 +160,89 @@ TEST_P(RegistryContract, WhatTheFormatCannotHoldIsRefusedAndTheRestReadsBack)
 TEST_P(RegistryContract, OnlyTheTreeIgnoresCaseAndKeepsTheOrderOfMaking)
 {
     setAll(registry, {"b=1", "a=2", "B=3", "Z:v=4", "Y:v=5", "z:w=6"});
-    EXPECT_EQ(dump(registry),
-              treeOrSettings<QStringList>({"b=3", "a=2", "Z:v=4", "Z:w=6", "Y:v=5"},
-                                          {"B=3", "a=2", "b=1", "Y:v=5", "Z:v=4", "z:w=6"}));
+    EXPECT_EQ(dump(registry), differs().ignoresCase
+                                  ? QStringList({"b=3", "a=2", "Z:v=4", "Z:w=6", "Y:v=5"})
+                                  : QStringList({"B=3", "a=2", "b=1", "Y:v=5", "Z:v=4", "z:w=6"}));
 }
 
 TEST_P(RegistryContract, OnlyAnExistingKeyOpens)
 {
     setAll(registry, {"A\\B:v=1"});
     const Key empty(registry, "Empty");
+    constexpr bool Differences::*kAlways = nullptr;
     const struct {
         const WCHAR* path;
-        bool tree, settings;
+        bool opens;
+        bool Differences::*onlyWhere;
     } cases[] = {
-        {u"A\\B", true, true},      {u"A", true, true},      {u"a\\b", true, false},
-        {u"\\A", true, false},      {u"A/B", false, true},   {u"Empty", true, false},
-        {u"A\\\\B", false, false},  {u"A\\", false, false},  {u"", false, false},
-        {u"A\\B\\v", false, false}, {nullptr, false, false},
+        {u"A\\B", true, kAlways},
+        {u"A", true, kAlways},
+        {u"a\\b", true, &Differences::ignoresCase},
+        {u"\\A", true, &Differences::skipsOneBackslash},
+        {u"A/B", true, &Differences::slashSeparatesKeys},
+        {u"Empty", true, &Differences::emptyKeysExist},
+        {u"A\\\\B", false, kAlways},
+        {u"A\\", false, kAlways},
+        {u"", false, kAlways},
+        {u"A\\B\\v", false, kAlways},
+        {nullptr, false, kAlways},
     };
-    for (const auto& [path, tree, settings] : cases) {
+    for (const auto& [path, mayOpen, onlyWhere] : cases) {
         SCOPED_TRACE(QStringView(path).toString());
         HKEY key = root;
-        const bool opens = treeOrSettings(tree, settings);
+        const bool opens = mayOpen && (!onlyWhere || differs().*onlyWhere);
         EXPECT_EQ(registry->OpenKey(root, path, &key), opens ? S_OK : E_FAIL);
-        EXPECT_EQ(key == treeOrSettings<HKEY>(nullptr, root), !opens);
+        EXPECT_EQ(key == (differs().failedOpenClearsOut ? nullptr : root), !opens);
         EXPECT_EQ(registry->CloseKey(key), S_OK);
     }
+
+    HKEY parent = nullptr;
+    EXPECT_EQ(registry->CreateKey(root, u"", &parent),
+              differs().emptyPathIsTheParent ? S_OK : E_FAIL);
+    EXPECT_EQ(registry->SetString(parent, u"w", u"2"), parent ? S_OK : E_INVALIDARG);
+    EXPECT_EQ(registry->GetInt(root, u"w", nullptr), parent ? 2 : 0);
+    registry->CloseKey(parent);
 }
 
 TEST_P(RegistryContract, WhatIsMissingIsReported)
 {
     setAll(registry, {"K:v=1"});
     const Key key(registry, "K");
-    EXPECT_EQ(registry->GetString(key, u"other", &status) == nullptr, is(Format::Tree));
+    EXPECT_EQ(registry->GetString(key, u"other", &status) == nullptr, differs().missingTextIsNull);
     EXPECT_EQ(status, E_INVALIDARG);
     for (const int index : {-1, 1}) {
         const WCHAR* name = nullptr;
         HRESULT valueStatus = S_OK;
-        EXPECT_EQ(registry->EnumKey(root, index, &status) == nullptr, is(Format::Tree));
+        EXPECT_EQ(registry->EnumKey(root, index, &status) == nullptr, differs().missingTextIsNull);
         registry->EnumValue(key, index, &name, &valueStatus);
-        EXPECT_EQ(status, treeOrSettings(ERROR_NO_MORE_ITEMS, E_INVALIDARG));
+        EXPECT_EQ(status, differs().pastTheEnd);
         EXPECT_EQ(valueStatus, status);
         EXPECT_EQ(name, nullptr);
     }
     for (const WCHAR* name : {u"other", u"/"})
-        EXPECT_EQ(registry->DeleteKey(key, name), treeOrSettings(E_INVALIDARG, S_OK));
+        EXPECT_EQ(registry->DeleteKey(key, name), differs().deleteMissing);
     for (const WCHAR* name : {u"other", u"/", u""})
-        EXPECT_EQ(registry->DeleteValue(key, name), treeOrSettings(E_INVALIDARG, S_OK));
+        EXPECT_EQ(registry->DeleteValue(key, name), differs().deleteMissing);
     EXPECT_EQ(registry->RenameValue(key, u"other", u"v"), E_INVALIDARG);
     EXPECT_EQ(dump(registry), QStringList{"K:v=1"});
+}
+
+TEST_P(RegistryContract, ATextLastsUntilItsValueChangesOrTheNextRead)
+{
+    setAll(registry, {"a=1", "b=2"});
+    const WCHAR* const first = registry->GetString(root, u"a", nullptr);
+    registry->GetString(root, u"b", nullptr);
+    EXPECT_TRUE(QStringView(first) == QStringView(differs().textsShareOneBuffer ? u"2" : u"1"));
+}
+
+TEST_P(RegistryContract, ASaveWithoutChangesWritesNothing)
+{
+    const auto stored = [&] { return GetParam().file ? readFile(m_path) : contentOf(*m_stream); };
+    EXPECT_EQ(registry->Save(), differs().unchangedSave);
+    EXPECT_EQ(stored(), "");
+    setAll(registry, {"a=1"});
+    EXPECT_EQ(registry->Save(), S_OK);
+    EXPECT_NE(stored(), "");
 }
 
 TEST_P(RegistryContract, ANullKeyAndEveryInterfaceAreRefused)
@@ -203,7 +260,7 @@ TEST_P(RegistryContract, ANullKeyAndEveryInterfaceAreRefused)
     registry->EnumValue(nullptr, 0, nullptr, &status);
     EXPECT_EQ(status, E_INVALIDARG);
     EXPECT_EQ(registry->GetInt(nullptr, u"a", &status), 0);
-    EXPECT_EQ(status, treeOrSettings(E_FAIL, E_INVALIDARG));
+    EXPECT_EQ(status, differs().intOfNullKey);
 
     void* untouched = this;
     EXPECT_EQ(registry->QueryInterface(IID_IUnknown, &untouched), E_NOTIMPL);
@@ -236,12 +293,14 @@ TEST_P(RegistryContract, OnlySettingsRenameOntoATakenName)
     EXPECT_EQ(registry->RenameValue(key, u"x", u"x"), E_INVALIDARG);
     EXPECT_EQ(registry->RenameValue(key, u"x", u"a b/"), E_INVALIDARG);
 
-    const HRESULT expected = treeOrSettings(E_INVALIDARG, S_OK);
+    const HRESULT expected = differs().renameOntoTaken;
     EXPECT_EQ(registry->RenameValue(root, u"r", u"s"), expected);
     EXPECT_EQ(registry->RenameValue(key, u"x", u"y"), expected);
     EXPECT_EQ(registry->RenameKey(key, u"B"), expected);
-    EXPECT_EQ(dump(registry), treeOrSettings(values, {"s=0", "B:x=3", "B:y=1", "B:z=5"}));
-    EXPECT_EQ(registry->DeleteValue(root, u"r"), treeOrSettings(S_OK, E_NOTIMPL));
+    EXPECT_EQ(dump(registry),
+              SUCCEEDED(expected) ? QStringList({"s=0", "B:x=3", "B:y=1", "B:z=5"}) : values);
+    EXPECT_EQ(registry->DeleteValue(root, SUCCEEDED(expected) ? u"s" : u"r"),
+              differs().deleteRootValue);
 }
 
 TEST_P(RegistryContract, IntegersAreDecimalText)
@@ -282,7 +341,7 @@ TEST_P(RegistryContract, BytesArePackedBase64AndComeBackPadded)
     EXPECT_EQ(status, E_INVALIDARG);
     EXPECT_EQ(length, 2004u);
     registry->GetBinary(root, u"none", nullptr, &length, &status);
-    EXPECT_EQ(length, treeOrSettings(0u, 2004u));
+    EXPECT_EQ(length, differs().emptyBytesHaveLength ? 0u : 2004u);
 }
 
 TEST_P(RegistryContract, BytesThatCannotBeConvertedThrow)

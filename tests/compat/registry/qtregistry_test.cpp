@@ -37,10 +37,16 @@ TEST(SettingsRegistry, TheXmlReaderMergesKeysAndIgnoresWhatItDoesNotKnow)
         <Key id="No" _c="3"><key id="No" _c="3"/></Key>
         <key id="K" _d="4" _e="5"/><key id="K" _e="6" e="7" f="8"/></registry>)");
     const Registry registry = openStream(&stream);
-    EXPECT_EQ(dump(registry), QStringList({"a=1", "b=2", "K:d=4", "K:e=6", "K:e=6", "K:f="}));
+    EXPECT_EQ(dump(registry), QStringList({"a=1", "b=2", "K:d=4", "K:e=6", "K:e=7", "K:f=8"}));
+    EXPECT_EQ(registry->GetInt(Key(registry, "K"), u"f", nullptr), 0);
 
     EXPECT_EQ(registry->RenameKey(Key(registry, "K"), u"L"), S_OK);
-    EXPECT_EQ(dump(registry).mid(2), QStringList({"L:d=4", "L:e=6", "L:f=8", "L:e=6"}));
+    EXPECT_EQ(dump(registry).mid(2), QStringList({"L:d=4", "L:e=6", "L:f=8", "L:e=7"}));
+    EXPECT_EQ(registry->GetInt(Key(registry, "L"), u"f", nullptr), 8);
+
+    // The '_' of a name with a slash goes to its first part, and enumeration still finds the text.
+    setAll(registry, {"M:s/v=9"});
+    EXPECT_EQ(dump(registry).mid(6), QStringList("M\\_s:v=9"));
     registry->Save();
     EXPECT_TRUE(stream.content.contains(" e=\"7\""));
 }

@@ -1,8 +1,10 @@
 #include <crux/compat/dates.h>
 
+#include "support/libclocales.h"
 #include "support/testing.h"
 
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -118,8 +120,11 @@ TEST(Dates, EachSystemEndsAtTheStartOfTheLastDayOf9999)
     EXPECT_EQ(first.weekday, 5);
 }
 
-TEST(Dates, SecondsAreRoundedToTheDigitsAskedFor)
+// The seconds go through a text and back, which the C library would read with a comma.
+TEST(Dates, SecondsAreRoundedToTheDigitsAskedForWhateverTheCLocale)
 {
+    test::installLibcLocales();
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8"));
     constexpr double kUntouched = -1;
     const struct {
         int digits;

@@ -2,7 +2,7 @@
 
 #include <crux/locale/state.h>
 
-#include "libclocales.h"
+#include "support/libclocales.h"
 #include "support/testing.h"
 
 namespace crux::locale {

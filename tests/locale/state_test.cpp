@@ -3,7 +3,7 @@
 #include <crux/locale/conversions.h>
 #include <crux/locale/lcid.h>
 
-#include "libclocales.h"
+#include "support/libclocales.h"
 #include "support/testing.h"
 
 #include <clocale>

@@ -1,9 +1,11 @@
 #include "numfmt/formatter.h"
 
+#include "support/libclocales.h"
 #include "support/testing.h"
 
 #include <cfloat>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -161,6 +163,18 @@ TEST(Formatter, SurvivesAnyPrecisionAndCapacity)
         EXPECT_EQ(write(one, &untouched, capacity), -1);
     EXPECT_EQ(untouched, u'~');
     EXPECT_EQ(write(one, nullptr, 10), -1);
+}
+
+TEST(Formatter, TheCLibrarysLocaleChangesNothing)
+{
+    test::installLibcLocales();
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8"));
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    expectTexts({
+        {1234.5678, FixedLayout, 2, "1234.57"},
+        {-1.5e-7, GeneralLayout, 6, "-1.5e-7"},
+        {0.25, ExponentLayout, 3, "2.500e-1"},
+    });
 }
 
 TEST(Formatter, AgreesWithPrintfToOneUnitOfTheLastDigit)

@@ -45,7 +45,11 @@ protected:
     class Class final : public UbNumFmtStr                                                         \
     {                                                                                              \
     public:                                                                                        \
-        explicit Class(int sign) { initFormats(sign); }                                            \
+        explicit Class(int sign)                                                                   \
+        {                                                                                          \
+            Class::loadFormats();                                                                  \
+            applyDateSeparator(sign);                                                              \
+        }                                                                                          \
         void loadFormats() override;                                                               \
         void applyDateSeparator1() override;                                                       \
     }
@@ -57,7 +61,8 @@ protected:
     public:                                                                                        \
         Class(int sign, int commaAsDecimal)                                                        \
         {                                                                                          \
-            initFormats(sign);                                                                     \
+            Class::loadFormats();                                                                  \
+            applyDateSeparator(sign);                                                              \
             if (commaAsDecimal)                                                                    \
                 applyCommaAsDecimal();                                                             \
         }                                                                                          \
@@ -99,8 +104,17 @@ CRUX_DECLARE_CATALOGUE(UbNumFmtStrZhTw); // zh-TW
 class UbNumFmtStrPt final : public UbNumFmtStr
 {
 public:
-    explicit UbNumFmtStrPt(int sign) { initFormats(sign); }
-    void initFormats(int) override { UbNumFmtStr::initFormats(1); }
+    explicit UbNumFmtStrPt(int)
+    {
+        UbNumFmtStrPt::loadFormats();
+        applyDateSeparator1();
+    }
+
+    void initFormats(int) override
+    {
+        loadFormats();
+        applyDateSeparator1();
+    }
     void loadFormats() override;
     void applyDateSeparator1() override;
 };

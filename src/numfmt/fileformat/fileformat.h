@@ -30,7 +30,11 @@ protected:
     class Class final : public UbExcelrwStr                                                        \
     {                                                                                              \
     public:                                                                                        \
-        explicit Class(int sign) { initFormats(sign); }                                            \
+        explicit Class(int sign)                                                                   \
+        {                                                                                          \
+            Class::loadFormats();                                                                  \
+            applyDateSeparator(sign);                                                              \
+        }                                                                                          \
         void loadFormats() override;                                                               \
         void applyDateSeparator1() override;                                                       \
     }
@@ -66,8 +70,17 @@ CRUX_DECLARE_FILE_FORMATS(UbExcelrwStrZhTw);  // zh-TW
 class UbExcelrwStrPt final : public UbExcelrwStr
 {
 public:
-    explicit UbExcelrwStrPt(int sign) { initFormats(sign); }
-    void initFormats(int) override { UbExcelrwStr::initFormats(1); }
+    explicit UbExcelrwStrPt(int)
+    {
+        UbExcelrwStrPt::loadFormats();
+        applyDateSeparator1();
+    }
+
+    void initFormats(int) override
+    {
+        loadFormats();
+        applyDateSeparator1();
+    }
     void loadFormats() override;
     void applyDateSeparator1() override;
 };

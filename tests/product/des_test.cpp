@@ -14,6 +14,7 @@ TEST(Des, AgreesWithOpensslAndUsesTheFirstEightBytesOfTheKey)
         const char* cipher;
     } cases[] = {
         {"some key", "a", "a274e98be8b9e0e5"},
+        {"rnmd!kex", "a", "a274e98be8b9e0e5"}, // the lowest bit of a byte is only its parity
         {"some key and more", "12345678", "78235043bd41f17d73aa4ee249bf13cd"},
         {"Schlüssel", "12345678", "dc4fe14129ce4d395da9d046915f4fb1"},
     };

@@ -5,19 +5,23 @@
 namespace crux {
 namespace {
 
+// Whether an element without the attribute leaves the field as it was, perhaps at its default.
+enum class Absent { Empties, Keeps };
+
 struct Attribute {
     QString KPluginInfo::*field;
     const char* name;
     const char* defaultName; // on the root of a list, if that can give a default
+    Absent absent = Absent::Keeps;
 };
 
 // The root's "include_dictnum" and "exclude_dictnum", in lower case, filter the whole list instead.
 constexpr Attribute kAttributes[] = {
-    {&KPluginInfo::name, "name", nullptr},
-    {&KPluginInfo::version, "version", nullptr},
-    {&KPluginInfo::type, "type", nullptr},
-    {&KPluginInfo::mode, "mode", nullptr},
-    {&KPluginInfo::host, "host", nullptr},
+    {&KPluginInfo::name, "name", nullptr, Absent::Empties},
+    {&KPluginInfo::version, "version", nullptr, Absent::Empties},
+    {&KPluginInfo::type, "type", nullptr, Absent::Empties},
+    {&KPluginInfo::mode, "mode", nullptr, Absent::Empties},
+    {&KPluginInfo::host, "host", nullptr, Absent::Empties},
     {&KPluginInfo::url, "url", "url"},
     {&KPluginInfo::url_diff, "url_diff", "url_diff"},
     {&KPluginInfo::desc, "desc", "desc"},
@@ -111,7 +115,7 @@ void parsePluginAttr(const QDomElement& element, KPluginInfo& record)
 {
     for (const Attribute& attribute : kAttributes) {
         const QString name = QLatin1String(attribute.name);
-        if (element.hasAttribute(name))
+        if (element.hasAttribute(name) || attribute.absent == Absent::Empties)
             record.*attribute.field = element.attribute(name).trimmed();
     }
     // The text ends at the first zero byte.

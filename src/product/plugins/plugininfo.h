@@ -53,7 +53,8 @@ struct KPluginInfo {
     QStringList files; ///< the "path" of each "file" element in a "content" element
 };
 
-/// Fills `record` from an element. A field whose attribute is absent keeps its value.
+/// Fills `record` from an element. The five fields from `name` to `host` always take the element's
+/// attribute, empty when it is absent; any other field keeps its value then.
 void parsePluginAttr(const QDomElement& element, KPluginInfo& record);
 
 /// A record for each "plugin" element in the root of a list, over the defaults that the root gives.

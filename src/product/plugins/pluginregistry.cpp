@@ -6,7 +6,6 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <utility>
 
 namespace crux {
@@ -28,6 +27,22 @@ bool isInstalled(const QString& name, const QString& version)
     const QString fileList =
         copy->check_filelist.isEmpty() ? copy->files.join(u';') : copy->check_filelist;
     return !fileList.isEmpty() && checkPluginFiles(dir, copy->time, fileList);
+}
+
+// The component lists serve every application, so their hosts are not asked.
+enum class Hosts { Matched, Ignored };
+
+// The one entry of `list` that counts for `name`: the first that suits `env`.
+const KPluginInfo* firstSuitableEntry(const QList<KPluginInfo>& list, const QString& name,
+                                      const KPluginEnv& env, Hosts hosts)
+{
+    for (const KPluginInfo& entry : list) {
+        if (entry.name == name && entry.isUsable(env)
+            && (hosts == Hosts::Ignored || env.matchHost(entry.host))) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -75,10 +90,8 @@ KPluginRegistry::findInComponentList(const QString& name, const QString& compone
     if (!list)
         return std::nullopt;
 
-    const auto entry = std::find_if(list->begin(), list->end(), [&](const KPluginInfo& each) {
-        return each.name == name && each.isUsable(m_env);
-    });
-    if (entry == list->end())
+    const KPluginInfo* const entry = firstSuitableEntry(*list, name, m_env, Hosts::Ignored);
+    if (!entry)
         return std::nullopt;
 
     const QString dir = poolDir(name, entry->version);
@@ -120,11 +133,7 @@ bool KPluginRegistry::loadPluginList()
 
 const KPluginInfo* KPluginRegistry::findEntry(const QString& name) const
 {
-    for (const KPluginInfo& entry : *m_list) {
-        if (entry.name == name && entry.isUsable(m_env) && m_env.matchHost(entry.host))
-            return &entry;
-    }
-    return nullptr;
+    return firstSuitableEntry(*m_list, name, m_env, Hosts::Matched);
 }
 
 } // namespace crux

@@ -77,6 +77,17 @@ TEST(PluginList, EntriesAreTrimmedAndDecodedButTheRootsDefaultsAreNot)
     EXPECT_EQ((QStringList{second.url, second.params, second.tag}), (QStringList{"b2", "ä", ""}));
 }
 
+TEST(PluginAttributes, TheFirstFiveAreAlwaysReadAndTheOthersOnlyWhenPresent)
+{
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QByteArray("<a version=' 2 ' tag=' t '/>")));
+    KPluginInfo record;
+    record.name = record.host = record.desc = record.tag = "before";
+    parsePluginAttr(document.documentElement(), record);
+    EXPECT_EQ((QStringList{record.name, record.version, record.host, record.desc, record.tag}),
+              (QStringList{"", "2", "", "before", "t"}));
+}
+
 TEST(PluginAttributes, FilesAreThePathsInsideContentElements)
 {
     const auto record = readAttributes(test::enciphered(R"(<?xml version="1.0" encoding="latin1"?>

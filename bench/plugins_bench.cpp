@@ -1,0 +1,59 @@
+#include "comparison.h"
+
+#include <crux/product/des.h>
+
+#include "base/buildkeys.h"
+#include "product/plugins/pluginfiles.h"
+
+namespace crux::bench {
+namespace {
+
+// A list of a hundred entries stays in the processor's caches and loads about twice as fast for
+// each entry. From a thousand on, the time for each entry holds still up to 100,000 at least.
+constexpr int kShortList = 1000;
+constexpr int kLongList = 10 * kShortList;
+
+const KPluginEnv kEnv{"1001", "12.1.0.23456", "zil"};
+
+// The body of a list, as the registry has it once the signature has verified: that is one MD5 of
+// the file and one RSA operation, whatever the number of entries.
+QByteArray listBody(int entries)
+{
+    QByteArray xml = "<plugins url='https://example.org/$plugin_name$/$plugin_version$.7z'>\n";
+    for (int index = 0; index < entries; ++index) {
+        xml += QByteArray(R"(<plugin name="plugin%1" version="2.0.%1" type="library")"
+                          R"( host="zil:12.0-;dro" fallback_version="1.9;1.8" desc="Plug-in %1")"
+                          R"( expired="2999-01-01 00:00:00" params="a2V5PXZhbHVl">)"
+                          R"(<content><file path="lib%1.so"/><file path="data/%1.dat"/>)"
+                          "</content></plugin>\n")
+                   .replace("%1", QByteArray::number(index));
+    }
+    xml += "</plugins>\n";
+    KDES().encrypt(QString::fromLatin1(buildkeys::kPluginKey.data(),
+                                       static_cast<int>(buildkeys::kPluginKey.size())),
+                   xml);
+    return xml;
+}
+
+void loadLongList(benchmark::State& state)
+{
+    const QByteArray body = listBody(kLongList);
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(parsePluginList(body, kEnv));
+}
+
+// The same number of entries in short lists: what loading costs if it grows linearly.
+void loadShortLists(benchmark::State& state)
+{
+    const QByteArray body = listBody(kShortList);
+    for ([[maybe_unused]] auto iteration : state) {
+        for (int list = 0; list < kLongList / kShortList; ++list)
+            benchmark::DoNotOptimize(parsePluginList(body, kEnv));
+    }
+}
+
+const Comparison loading("loading a plug-in list of 10,000 entries", loadLongList,
+                         "10 lists of 1,000", loadShortLists, 1.3);
+
+} // namespace
+} // namespace crux::bench

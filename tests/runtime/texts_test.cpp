@@ -86,6 +86,23 @@ TEST_F(Texts, AnAddOnsTranslationsComeLastAndCanBeRemoved)
     EXPECT_EQ(translated("b"), "here");
 }
 
+TEST_F(Texts, ALanguageThatTheListNamesTwiceHasOneTranslator)
+{
+    // de_DE, default, fr_FR, fr and the default pack again.
+    test::installLanguage("de_DE", "FallBack=default");
+    writeQm(fallback + "/app.qm", {{"a", "app"}});
+    writeQm("addon/default/extra.qm", {{"b", "addon"}});
+    KAppTranslators translators;
+    translators.setup({"app"});
+
+    translators.installTranslation("addon/", {"extra"});
+    EXPECT_EQ(translated("a") + translated("b"), "appaddon");
+    translators.uninstallTranslation("addon/");
+    EXPECT_EQ(translated("a") + translated("b"), "appb");
+    translators.reset();
+    EXPECT_EQ(translated("a"), "a");
+}
+
 TEST_F(Texts, FilesThatDoNotLoadAreSkipped)
 {
     const QByteArray good = test::readFile(writeQm("dir/good.qm", {{"a", "good"}}));

@@ -31,8 +31,10 @@ TEST(Languages, TheSystemsComeFromTheEnvironment)
         {"fr_FR::en_GB", "de_DE.UTF-8", "fr_FR en_GB"},
         {"", "de_DE.UTF-8", "de_DE"},
         {"", "C.UTF-8", "C"},
-        {"", "", "C"},
+        {":", "de_DE.UTF-8", "it_IT"},
+        {"", "", "it_IT"},
     };
+    qputenv("LC_ALL", "it_IT.UTF-8"); // which only the system's locale follows
     for (const auto& each : cases) {
         qputenv("LANGUAGE", each.language);
         qputenv("LANG", each.lang);

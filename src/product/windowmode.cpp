@@ -68,6 +68,11 @@ ComponentMode currentMode()
     return windowmode::parse(chosen).value_or(windowmode::productsDefault());
 }
 
+bool computeIndependentMode()
+{
+    return isShieldMode(false) || currentMode() != AllInOneMode;
+}
+
 bool computeClassicUI()
 {
     return (isShieldMode(false) && !isSupported(QStringLiteral("developuseribbon")))
@@ -83,13 +88,13 @@ bool computeVantaShelllessMode()
 
 bool isIndependentMode(bool recompute)
 {
-    static const bool kept = isIndependentModeEx();
-    return recompute ? isIndependentModeEx() : kept;
+    static const bool kept = computeIndependentMode();
+    return recompute ? computeIndependentMode() : kept;
 }
 
 bool isIndependentModeEx()
 {
-    return isShieldMode(false) || currentMode() != AllInOneMode;
+    return computeIndependentMode();
 }
 
 bool isClassicUI(bool reset)

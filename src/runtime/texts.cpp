@@ -14,17 +14,20 @@
 #include <string>
 
 namespace crux {
+namespace i18n {
 namespace {
 
-class IdStrings
+// Every "config/idstr.cfg" over the process's languages, as they were at the first request.
+class IdStringFiles
 {
 public:
-    IdStrings()
+    IdStringFiles()
     {
-        for (const QString& path : i18n::getFilePaths(QStringLiteral("config/idstr.cfg"), {}))
+        for (const QString& path : getFilePaths(QStringLiteral("config/idstr.cfg"), {}))
             m_files.emplace_back(path, QString());
     }
 
+    // An empty value ends the search as well as any other.
     QString lookUp(const QString& id)
     {
         const std::lock_guard lock(m_mutex);
@@ -39,6 +42,22 @@ private:
     std::mutex m_mutex;
     std::deque<KConfigsReader> m_files;
 };
+
+IdStringFiles& loadIdStringFiles()
+{
+    static Once<IdStringFiles> kept;
+    return kept.get();
+}
+
+QString lookupIdString(const char* id)
+{
+    return loadIdStringFiles().lookUp(QString::fromUtf8(id));
+}
+
+} // namespace
+} // namespace i18n
+
+namespace {
 
 struct TextAddresses {
     const char* context;
@@ -89,13 +108,12 @@ const char16_t* kCachedTrUtf8(const char* context, const char* sourceText,
 const char16_t* kCachedTrId(const char* id)
 {
     return s_cachedTexts.get().keep({nullptr, id, nullptr},
-                                    [&] { return lastingCopy(i18n::trId(id)); });
+                                    [&] { return lastingCopy(i18n::lookupIdString(id)); });
 }
 
 QString i18n::trId(const char* id)
 {
-    static Once<IdStrings> kept;
-    return kept.get().lookUp(QString::fromUtf8(id));
+    return lookupIdString(id);
 }
 
 QString i18n::getDateTimeString(const QDateTime& dateTime, DateTimeFormat format)

@@ -42,7 +42,8 @@ QByteArray readTranslation(const QString& path)
     return content.value_or(QByteArray());
 }
 
-// A default pack that counts as a display language can appear twice.
+// "default" appears twice when a fallback chain reaches it. A second translator for it would take
+// the files of an add-on twice, and keep one set after they are uninstalled.
 QStringList distinctLanguages()
 {
     QStringList languages = i18n::languages(i18n::StoredNames, true);

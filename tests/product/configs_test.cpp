@@ -140,7 +140,8 @@ TEST(Configs, ConcurrentRequestsKeepKeyAndFlagsApart)
 
 TEST(Configs, DocumentPermissionsNeedChineseAndItsTimeZone)
 {
-    test::writeOemConfig("[Support]\nDocPermission=true\n");
+    test::writeOemConfig("[Support]\nDocPermission=true\n[support]\nDocPermission=true\n"
+                         "[SUPPORT]\nDocPermission=true\n");
     test::installLanguage("zh_CN");
     test::installLanguage("en_US");
     const std::tuple<const char*, const char*, bool> cases[] = {
@@ -153,6 +154,8 @@ TEST(Configs, DocumentPermissionsNeedChineseAndItsTimeZone)
         qputenv("TZ", zone);
         EXPECT_TRUE(test::runForked([expected = offered] {
             EXPECT_EQ(configs::getBool("Support/DocPermission", 7), expected);
+            EXPECT_EQ(configs::getBool("support/DocPermission", 7), expected);
+            EXPECT_TRUE(configs::getBool("SUPPORT/DocPermission", 7));
         })) << language
             << ' ' << zone;
     }

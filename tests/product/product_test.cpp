@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <cstdlib>
+
 namespace crux::product {
 namespace {
 
@@ -124,6 +126,10 @@ TEST(InfoCollect, AnOptOutIsSavedWhileCollectionIsGloballyDisabled)
                          setEnabled(false, CommonSwitch);
                      });
     EXPECT_EQ(storedConsent(), "false");
+
+    // Only a change is written.
+    withInstallation("", "", [] { setEnabled(false, CommonSwitch); });
+    EXPECT_FALSE(storedConsent().isValid());
 }
 
 TEST(InfoCollect, TheStandAloneEditionKeepsItsOwnConsent)
@@ -144,9 +150,23 @@ TEST(Platform, FindsLibrariesBesideTheExecutable)
 TEST(Platform, StoreSettingsNameAFileAtTheRoot)
 {
     init("Org", "Product", "1", "ub");
-    const KUWPCommonSettings settings;
-    EXPECT_EQ(settings.fileName(), "/uwp.dat");
-    EXPECT_EQ(settings.group(), "Org/Product/6.0/Common");
+    // The objects are never destroyed, no event loop runs and the child skips every exit handler:
+    // so nothing is ever written at the root.
+    EXPECT_TRUE(test::runForked([] {
+        auto* settings = new KUWPSettings;
+        EXPECT_EQ(settings->fileName(), "/uwp.dat");
+        EXPECT_EQ(settings->format(), QSettings::IniFormat);
+        EXPECT_EQ(settings->group(), "Org/Product");
+
+        auto* common = new KUWPCommonSettings;
+        EXPECT_EQ(common->fileName(), "/uwp.dat");
+        EXPECT_EQ(common->group(), "Org/Product/6.0/Common");
+        common->setValue("K", 1);
+        while (!common->group().isEmpty())
+            common->endGroup();
+        EXPECT_EQ(common->value("Org/Product/6.0/Common/K"), 1);
+        std::_Exit(testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+    }));
 }
 
 } // namespace

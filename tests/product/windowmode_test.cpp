@@ -115,6 +115,30 @@ TEST(WindowMode, ALaterSwitchReachesEachAnswerByItsOwnRule)
     EXPECT_EQ(answers(), "independent shell-less");
 }
 
+TEST(ShieldMode, IsTheHostsFlagWhenItHasOne)
+{
+    static Services services;
+    static Host host;
+    const struct {
+        Host* host;
+        Services* services;
+        char flag;
+        bool expected;
+    } cases[] = {
+        {nullptr, nullptr, 0, false}, {&host, nullptr, 0, false},   {&host, &services, 0, false},
+        {&host, &services, 1, true},  {&host, &services, -1, true},
+    };
+    for (const auto& each : cases) {
+        EXPECT_TRUE(test::runForked([&] {
+            s_host = each.host;
+            host.services = each.services;
+            services.state[144] = each.flag;
+            EXPECT_EQ(isShieldMode(false), each.expected);
+        })) << "case "
+            << &each - cases;
+    }
+}
+
 TEST(ShieldMode, IsAskedOnceAndCanBeForced)
 {
     Host withoutServices;

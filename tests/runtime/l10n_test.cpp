@@ -32,6 +32,14 @@ TEST(L10n, ConcurrentReadersGetTheApplicationsValueBeforeTheCommonOne)
     });
 }
 
+TEST(L10n, WithoutAnApplicationNameItsTableHasNoName)
+{
+    writeTable("en_US", "", "key=nameless\n");
+    writeTable("en_US", "common", "key=common\nother=common\n");
+    EXPECT_EQ(getString("key", ""), "nameless");
+    EXPECT_EQ(getString("other", ""), "common");
+}
+
 TEST(L10n, ABooleanIsTrueWhenAnyOfItsWordsIs)
 {
     const std::pair<const char*, bool> cases[] = {

@@ -31,8 +31,10 @@ TEST(Languages, TheSystemsComeFromTheEnvironment)
         {"fr_FR::en_GB", "de_DE.UTF-8", "fr_FR en_GB"},
         {"", "de_DE.UTF-8", "de_DE"},
         {"", "C.UTF-8", "C"},
-        {"", "", "C"},
+        {":", "de_DE.UTF-8", "it_IT"},
+        {"", "", "it_IT"},
     };
+    qputenv("LC_ALL", "it_IT.UTF-8"); // which only the system's locale follows
     for (const auto& each : cases) {
         qputenv("LANGUAGE", each.language);
         qputenv("LANG", each.lang);
@@ -57,6 +59,11 @@ TEST(Languages, ChainsFollowFallBackKeysAndCutNames)
     };
     for (const auto& [names, chains] : cases)
         EXPECT_EQ(getFallbackLangList(list(names)), list(chains));
+
+    // A description that cannot be read does not hold a pack back.
+    QStringList installed = installedLanguages();
+    installed.sort();
+    EXPECT_EQ(installed, list("a_1 b_1 junk_X pt_BR self_X"));
 }
 
 TEST(Languages, OnlyDisplayPacksAndDownloadedLinksAreInstalled)
@@ -112,12 +119,26 @@ TEST(Languages, DisablingJapaneseSparesTheUiList)
 
 TEST(Languages, AnEarlyRequestForHyphensDoesNotSpoilLaterOnes)
 {
-    installLanguage("zh_CN");
+    const QString file = test::writeFile(installLanguage("zh_CN") + "/file", "");
     EXPECT_EQ(languages(HyphenatedNames, true), list("zh-CN zh"));
     EXPECT_EQ(language(HyphenatedNames, true), "zh-CN");
     EXPECT_EQ(languages(StoredNames, true), list("zh_CN zh default"));
-    EXPECT_EQ(language(StoredNames, true), "zh_CN");
+    EXPECT_EQ(userLanguages(false), list("zh_CN zh"));
+    EXPECT_EQ(language(StoredNames, false), "zh_CN");
     EXPECT_EQ(displayLCID(true), 2052U);
+    EXPECT_EQ(getFilePath("file", ""), file);
+}
+
+TEST(Languages, ThePacksBuildNumberIsTheSetupsVersion)
+{
+    const std::pair<const char*, unsigned int> cases[] = {
+        {"Version=23456", 23456}, {"Version=12a", 0}, {"Version=-1", 0}, {"", 0}};
+    for (const auto& [entry, expected] : cases) {
+        test::writeFile(test::exePath("cfgs/setup.cfg"), QByteArray("[Version]\n") + entry);
+        EXPECT_TRUE(test::runForked([number = expected] {
+            EXPECT_EQ(languagePacksBuildNumber(), number);
+        })) << entry;
+    }
 }
 
 TEST(Languages, ANewChoiceReachesOnlyTheUiListAndOnlyOnRequest)

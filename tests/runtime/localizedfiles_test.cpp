@@ -64,6 +64,10 @@ TEST_F(LocalizedFiles, ACopyReplacesItsDestinationAndSparesItself)
     EXPECT_EQ(test::readFile("copy"), "content");
     EXPECT_TRUE(copyFileTo(path, source));
     EXPECT_EQ(test::readFile(source), "content");
+    ASSERT_TRUE(QFile::link(source, "link"));
+    EXPECT_TRUE(copyFileTo(path, "link"));
+    EXPECT_EQ(test::readFile(source), "content");
+    EXPECT_TRUE(QFileInfo("link").isSymLink());
 }
 
 TEST_F(LocalizedFiles, AFailedCopyIsReportedAndLosesNothing)
@@ -72,6 +76,9 @@ TEST_F(LocalizedFiles, AFailedCopyIsReportedAndLosesNothing)
     test::writeFile("copy", "old");
     EXPECT_FALSE(copyFileTo("missing", "copy"));
     EXPECT_FALSE(copyFileTo("config", "copy"));
+    // It opens, but reading its first bytes fails.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", test::exePath("mui/fr/unreadable")));
+    EXPECT_FALSE(copyFileTo("unreadable", "copy"));
     EXPECT_FALSE(copyFileTo(path, "no/such/directory"));
     EXPECT_TRUE(test::runForked([&] {
         test::limitFileSize(4);

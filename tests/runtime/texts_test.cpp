@@ -5,6 +5,7 @@
 #include "support/testing.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace crux {
 namespace {
@@ -74,6 +75,32 @@ TEST_F(Texts, AnAddOnsTranslationsComeLastAndCanBeRemoved)
     EXPECT_EQ(translated("a") + translated("b"), "appaddon");
     translators.uninstallTranslation("addon/");
     EXPECT_EQ(translated("a") + translated("b"), "appb");
+
+    // Neither an empty directory nor a lone separator stands for one below the working directory.
+    writeQm("de_DE/extra.qm", {{"b", "here"}});
+    writeQm("\\de_DE/extra.qm", {{"b", "here"}});
+    translators.installTranslation("", {"extra"});
+    translators.installTranslation("\\", {"extra"});
+    EXPECT_EQ(translated("b"), "b");
+    translators.installTranslation("./", {"extra"});
+    EXPECT_EQ(translated("b"), "here");
+}
+
+TEST_F(Texts, ALanguageThatTheListNamesTwiceHasOneTranslator)
+{
+    // de_DE, default, fr_FR, fr and the default pack again.
+    test::installLanguage("de_DE", "FallBack=default");
+    writeQm(fallback + "/app.qm", {{"a", "app"}});
+    writeQm("addon/default/extra.qm", {{"b", "addon"}});
+    KAppTranslators translators;
+    translators.setup({"app"});
+
+    translators.installTranslation("addon/", {"extra"});
+    EXPECT_EQ(translated("a") + translated("b"), "appaddon");
+    translators.uninstallTranslation("addon/");
+    EXPECT_EQ(translated("a") + translated("b"), "appb");
+    translators.reset();
+    EXPECT_EQ(translated("a"), "a");
 }
 
 TEST_F(Texts, FilesThatDoNotLoadAreSkipped)
@@ -97,6 +124,21 @@ TEST_F(Texts, FilesThatDoNotLoadAreSkipped)
     EXPECT_TRUE(translator.translate("Test", "a").isNull());
 }
 
+TEST_F(Texts, ADirectoryForgetsAllButItsLastLoad)
+{
+    writeQm("dir/first.qm", {{"a", "first"}});
+    writeQm("dir/second.qm", {{"b", "second"}});
+    KTranslator translator;
+    translator.appendTrans("dir", {"first"});
+    translator.appendTrans("dir", {"second"});
+    EXPECT_EQ(translator.translate("Test", "a") + translator.translate("Test", "b"), "firstsecond");
+
+    translator.removeTrans("dir");
+    EXPECT_EQ(translator.translate("Test", "a"), "first");
+    EXPECT_TRUE(translator.translate("Test", "b").isNull());
+    EXPECT_FALSE(translator.isEmpty());
+}
+
 TEST_F(Texts, TheHostsFileCacheReplacesTheDiskWhileItLives)
 {
     writeQm("dir/app.qm", {{"a", "disk"}});
@@ -116,6 +158,22 @@ TEST_F(Texts, TheHostsFileCacheReplacesTheDiskWhileItLives)
     EXPECT_EQ(log.messages(), QStringList());
 }
 
+TEST_F(Texts, AFileCacheOnAnotherThreadCannotAnswer)
+{
+    writeQm("dir/app.qm", {{"a", "disk"}});
+    QThread thread; // which need not even run
+    FileCache cache;
+    cache.files["dir/app.qm"] = test::readFile("dir/app.qm");
+    cache.moveToThread(&thread);
+    // Held as its own type, which Qt knows to be a QObject.
+    application.setProperty("__KCacheFileManager__", QVariant::fromValue(&cache));
+
+    KTranslator translator;
+    translator.appendTrans("dir", {"app"});
+    EXPECT_TRUE(translator.isEmpty());
+    EXPECT_TRUE(translator.translate("Test", "a").isNull());
+}
+
 TEST_F(Texts, ConcurrentCallersShareACachedTextThatOutlivesItsTranslator)
 {
     static const char context[] = "Test", early[] = "early", text[] = "text";
@@ -133,6 +191,22 @@ TEST_F(Texts, ConcurrentCallersShareACachedTextThatOutlivesItsTranslator)
     EXPECT_EQ(QString::fromUtf16(answers[0]), "long");
 }
 
+TEST_F(Texts, CachedTextsAreToldApartByAddressAndNotByCount)
+{
+    static const char context[] = "Test", twin[] = "a";
+    static char text[] = "a";
+    writeQm(german + "/app.qm", {{"a", "eins"}, {"b", "zwei"}});
+    KAppTranslators translators;
+    translators.setup({"app"});
+
+    const char16_t* first = kCachedTr(context, text, nullptr, 1);
+    text[0] = 'b';
+    EXPECT_EQ(kCachedTr(context, text, nullptr, 2), first);
+    EXPECT_EQ(QString::fromUtf16(first), "eins");
+    EXPECT_NE(kCachedTr(context, twin, nullptr, 1), first);
+    EXPECT_EQ(QString::fromUtf16(kCachedTr(context, twin, nullptr, 1)), "eins");
+}
+
 TEST_F(Texts, AnIdStringComesFromTheFirstFileThatHasIt)
 {
     test::writeFile(german + "/config/idstr.cfg", "blank=\n[menu]\nopen=Öffnen\n");
@@ -142,7 +216,9 @@ TEST_F(Texts, AnIdStringComesFromTheFirstFileThatHasIt)
     EXPECT_EQ(i18n::trId("blank"), "");
     EXPECT_TRUE(i18n::trId("absent").isNull());
     EXPECT_TRUE(i18n::trId(nullptr).isNull());
-    EXPECT_EQ(QString::fromUtf16(kCachedTrId("last")), "Last");
+    static const char last[] = "last";
+    EXPECT_EQ(QString::fromUtf16(kCachedTrId(last)), "Last");
+    EXPECT_EQ(kCachedTr(nullptr, last, nullptr, -1), kCachedTrId(last));
     EXPECT_EQ(*kCachedTrId("absent"), u'\0');
     EXPECT_EQ(log.messages(), QStringList());
 }

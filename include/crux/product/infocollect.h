@@ -28,8 +28,9 @@ enum DynType : int {};
 /// read from the user's settings once.
 CRUX_EXPORT bool isEnabled(EngineType type);
 
-/// Sets a switch for this process. The common switch is also saved as the user's setting "ACUPI",
-/// even while collection is globally disabled; a failure to save it is not reported.
+/// Sets a switch for this process. The common switch is also saved as the user's setting "ACUPI"
+/// whenever it differs from what is saved, even while collection is globally disabled; a failure
+/// to save it is not reported.
 CRUX_EXPORT void setEnabled(bool on, EngineType type);
 
 /// These consult their switch and record nothing.

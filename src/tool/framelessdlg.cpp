@@ -9,7 +9,7 @@
 KFramelessDlg::KFramelessDlg(QWidget* parent) : KDialogBase(parent)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    new KLiteLinuxShadowBorder(this);
+    new KLiteLinuxShadowBorder(this, true);
 }
 
 void KFramelessDlg::addDropShadow(QWidget* mainFrame)

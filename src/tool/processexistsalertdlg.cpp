@@ -39,7 +39,5 @@ void KProcessExistsAlertDlg::initStyle()
     scaleSizeLimits(m_ui->retry_pushButton);
     scaleSizeLimits(m_ui->cancel_pushButton);
     scaleSpacing(m_ui->buttonBar_Widget->layout());
-    m_ui->buttonBar_Widget->setStyleSheet(
-        QStringLiteral("QPushButton{border-radius: %1px;padding-left: %2px;padding-right: %2px;}")
-            .arg(styleLength(4), styleLength(12)));
+    scaleButtonCorners(m_ui->buttonBar_Widget);
 }

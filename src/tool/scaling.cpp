@@ -73,6 +73,13 @@ void scaleWidgetSize(double factor, QWidget* widget)
     scaleLimitsWith(widget, [factor](int length) { return qRound(length * factor); });
 }
 
+void scaleButtonCorners(QWidget* buttonBar)
+{
+    buttonBar->setStyleSheet(
+        QStringLiteral("QPushButton{border-radius: %1px;padding-left: %2px;padding-right: %2px;}")
+            .arg(styleLength(4), styleLength(12)));
+}
+
 void showScaledImage(QLabel* label, const QString& path)
 {
     QImageReader reader(path);

@@ -33,6 +33,9 @@ void scaleSizeLimits(QWidget* widget);
 /// Like `scaleSizeLimits`, but rounding.
 void scaleWidgetSize(double factor, QWidget* widget);
 
+/// Gives the buttons in `buttonBar` the corners and the side padding of the design, scaled.
+void scaleButtonCorners(QWidget* buttonBar);
+
 /// Shows the image at `path`, drawn anew at its own size times the DPI factor, rounded.
 void showScaledImage(QLabel* label, const QString& path);
 

@@ -1,3 +1,4 @@
+#include "base/shadowborder.h"
 #include "tool/printwarningdlg.h"
 #include "tool/processexistsalertdlg.h"
 #include "tool/switchallinonedlg.h"
@@ -5,6 +6,7 @@
 #include "tool/tooltesting.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QStackedWidget>
@@ -82,6 +84,9 @@ TEST_P(DialogsAtDpi, AreCentredScaledAndWholeAndLogNoWarning)
 
     KPrintWarningDlg printWarning;
     expectFitToBeSeen(printWarning);
+    EXPECT_EQ(printWarning.minimumSize(), QSize(400, 190));
+    EXPECT_EQ(printWarning.findChild<QWidget*>("close_pushButton")->size(),
+              QSize(int(14 * factor), int(14 * factor)));
     EXPECT_EQ(log.messages(), QStringList());
 }
 
@@ -113,6 +118,46 @@ TEST(FramelessDialog, FollowsALeftButtonDragExceptToTheScreensCorner)
 
     send(QEvent::MouseButtonRelease, Qt::RightButton, {50, 30});
     EXPECT_EQ(afterMoveTo(200, 200), QPoint(20, 0));
+}
+
+// A window that draws the line itself, under a child that leaves the edge free.
+class SelfBorderedWindow : public QWidget
+{
+public:
+    SelfBorderedWindow() : m_border(this, false) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { m_border.drawBorder(); }
+
+private:
+    KLiteLinuxShadowBorder m_border;
+};
+
+TEST(ShadowBorder, FollowsEveryEdgeOverContentsOrUnderThem)
+{
+    test::startDisplay();
+    const QApplication application(test::argc, test::argv);
+    KLiteLinuxShadowBorder::drawBorder(nullptr);
+
+    QWidget layered;
+    new KLiteLinuxShadowBorder(&layered, true);
+    SelfBorderedWindow selfBordered;
+    for (QWidget* window : {&layered, static_cast<QWidget*>(&selfBordered)}) {
+        const int margin = window == &layered ? 0 : 1;
+        auto* content = new QWidget;
+        content->setStyleSheet("background: white");
+        (new QVBoxLayout(window))->addWidget(content);
+        window->layout()->setContentsMargins(margin, margin, margin, margin);
+        window->resize(40, 30);
+        window->show();
+
+        const QImage image = window->grab().toImage();
+        for (const QPoint point : {QPoint(0, 0), QPoint(20, 0), QPoint(0, 15), QPoint(39, 29),
+                                   QPoint(39, 15), QPoint(20, 29)}) {
+            EXPECT_EQ(image.pixelColor(point), Qt::gray) << point.x() << ", " << point.y();
+        }
+        EXPECT_EQ(image.pixelColor(20, 15), Qt::white);
+    }
 }
 
 } // namespace

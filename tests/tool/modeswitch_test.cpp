@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 
 namespace crux::tool {
 namespace {
@@ -16,9 +17,16 @@ constexpr char kWindowMode[] = "-showallinone";
 constexpr char kClassic[] = "-showswitchtoclassicinterface";
 constexpr char kModeKey[] = "6.0/zilrudezo/Application Settings/AppComponentMode";
 
+// A button's name, or null for the Escape key.
 void answerAlert(const char* button)
 {
-    test::later([button] { click(shownDialog("KProcessExistsAlertDlg"), button); });
+    test::later([button] {
+        QDialog* alert = shownDialog("KProcessExistsAlertDlg");
+        if (button)
+            click(alert, button);
+        else
+            QTest::keyClick(alert, Qt::Key_Escape);
+    });
 }
 
 void choose(const char* radioButton, const char* answer = "retry_pushButton")
@@ -132,6 +140,7 @@ TEST(ModeSwitch, DecliningChangesNothing)
         {kWindowMode, [] { click(shownDialog("KSwitchAllInOneDlg"), "switch_pushButton"); }},
         {kWindowMode, [] { click(shownDialog("KSwitchAllInOneDlg"), "close_pushButton"); }},
         {kWindowMode, [] { choose("allInOne_radioButton", "cancel_pushButton"); }},
+        {kWindowMode, [] { choose("allInOne_radioButton", nullptr); }},
         {kClassic, [] { click(shownDialog("KSwitchToClassicInterfaceDlg"), "closePushButton"); }},
         {kClassic, [] { answerClassic("close_pushButton"); }},
     };

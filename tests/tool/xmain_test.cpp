@@ -1,5 +1,7 @@
 #include "tool/tooltesting.h"
 
+#include <crux/tool/xmain.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
@@ -33,6 +35,28 @@ TEST(Xmain, UnknownSwitchesAreLoggedAndFail)
     EXPECT_EQ(result.exitCode, 255);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "-auxtool\n-version\n-SHOWALLINONE\né\n");
+}
+
+TEST(Xmain, TheProgramBecomesMiscBesideTheLauncher)
+{
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"/opt/suite/launcher", "/opt/suite/misc"},
+        {"launcher", "launcher/misc"},
+        {"", "/misc"},
+        {QByteArray(), "/misc"},
+        {"/opt/caf\xc3\xa9/launcher", "/opt/caf\xe9/misc"},
+        {"/opt/\xe2\x82\xac/launcher", "/opt/?/misc"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.first.constData());
+        EXPECT_TRUE(test::runForked([&] {
+            QByteArray program = row.first;
+            char toolSwitch[] = "-none";
+            char* argv[] = {program.isNull() ? nullptr : program.data(), toolSwitch, nullptr};
+            EXPECT_EQ(xmain(2, argv), -1);
+            EXPECT_EQ(QByteArray(argv[0]), row.second);
+        }));
+    }
 }
 
 TEST(Xmain, WindowModeWinsOverOtherSwitchesAndTheApplicationOutlivesTheCall)
@@ -103,6 +127,37 @@ TEST(Xmain, LauncherSwitchesTheModeOnARealDisplayAndRefusesASecondInstance)
     EXPECT_EQ(test::storedSettings().values(), QVariantList({"vanta_fushion", "vanta_fushion"}));
     EXPECT_EQ(test::startedPrograms(), QStringList({"ZilChangeDesktop.sh fusion", "dro -forcequit",
                                                     "ub -forcequit", "zil -forcequit"}));
+}
+
+TEST(Xmain, LauncherWarnsAndOffersTheClassicInterfaceOnARealDisplay)
+{
+    test::startDisplay();
+    test::installStandIns();
+    const QString launcher = test::installProgram(LAUNCHER);
+    const auto expectCleanExit = [](QProcess& tool, int exitCode) {
+        ASSERT_TRUE(tool.waitForFinished());
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(tool.exitCode(), exitCode);
+    };
+
+    QProcess warning;
+    warning.start(launcher, {"-zilprint_warning"});
+    clickInWindow("Restart ZIL to see changes", 200, 157); // OK
+    expectCleanExit(warning, 1);
+
+    // With no mode stored, this product has independent windows, so the components restart.
+    QProcess classic;
+    classic.start(launcher, {"-showswitchtoclassicinterface"});
+    clickInWindow("Switch to Classic Interface", 250, 204); // OK
+    clickInWindow("Restart ZIL to see changes", 30, 10);
+    test::run("xdotool", {"key", "Return"});
+    expectCleanExit(classic, 0);
+    EXPECT_EQ(test::storedSettings().value("6.0/zilrudezo/Application Settings/AppComponentMode"),
+              "classical");
+    EXPECT_EQ(test::storedSettings().value("6.0/dro/uifile"), "res/droclassics.nui");
+    EXPECT_EQ(test::startedPrograms(),
+              QStringList({"ZilChangeDesktop.sh independ", "dro -forcequit", "ub -forcequit",
+                           "zil -forcequit"}));
 }
 
 } // namespace

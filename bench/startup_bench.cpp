@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +17,30 @@ namespace {
 
 constexpr double kKiB = 1024;
 
+// The benchmarks run on one core, but a process starts as it would anywhere, on any core.
+class OnEveryCore
+{
+public:
+    OnEveryCore()
+    {
+        ::sched_getaffinity(0, sizeof m_pinned, &m_pinned);
+        cpu_set_t every;
+        CPU_ZERO(&every);
+        for (long core = 0; core < ::sysconf(_SC_NPROCESSORS_ONLN); ++core)
+            CPU_SET(core, &every);
+        ::sched_setaffinity(0, sizeof every, &every);
+    }
+    ~OnEveryCore() { ::sched_setaffinity(0, sizeof m_pinned, &m_pinned); }
+    Q_DISABLE_COPY_MOVE(OnEveryCore)
+
+private:
+    cpu_set_t m_pinned;
+};
+
 // QProcess would fork this large process first, and add the same long time to both sides.
 void run(std::vector<const char*> command)
 {
+    const OnEveryCore everywhere;
     command.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);

@@ -47,23 +47,17 @@ KLocaleUnix::KLocaleUnix(const QString& name) : KLocale(name)
 {
     const QByteArray rowName = KLocale::getLocale(KLocaleCategory::All).toLatin1();
     for (std::size_t index = 0; index < kCategoryCount; ++index) {
-        m_nativeCategories[index] = kLibcCategories[index].number;
         // How a number is read must not depend on which locales are installed.
         const char* wanted = index == kNumeric ? "C" : rowName.constData();
         m_localeHandles[index].reset(openLocale(kLibcCategories[index].mask, wanted));
     }
 }
 
-KLocaleUnix::~KLocaleUnix()
-{
-    // In the order of the categories; the array alone would close them backwards.
-    for (auto& handle : m_localeHandles)
-        handle.reset();
-}
+KLocaleUnix::~KLocaleUnix() = default;
 
 int KLocaleUnix::nativeCategory(KLocaleCategory category)
 {
-    return isKnown(category) ? m_nativeCategories[indexOf(category)] : LC_ALL;
+    return isKnown(category) ? kLibcCategories[indexOf(category)].number : LC_ALL;
 }
 
 bool KLocaleUnix::isValid()

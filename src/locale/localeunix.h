@@ -30,7 +30,6 @@ private:
 
     std::array<std::unique_ptr<std::remove_pointer_t<locale_t>, FreeLocale>, kCategoryCount>
         m_localeHandles;
-    std::array<int, kCategoryCount> m_nativeCategories{};
 };
 
 } // namespace crux::locale

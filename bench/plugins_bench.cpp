@@ -8,10 +8,11 @@
 namespace crux::bench {
 namespace {
 
-// A list of a hundred entries stays in the processor's caches and loads about twice as fast for
-// each entry. From a thousand on, the time for each entry holds still up to 100,000 at least.
-constexpr int kShortList = 1000;
-constexpr int kLongList = 10 * kShortList;
+// A list of a few thousand entries fits in the processor's caches, and loads up to twice as fast
+// for each entry as one that does not. Both sides here outgrow the caches, so that the ratio shows
+// how the work itself grows: 1 if linearly, 4 if with the square of the entries.
+constexpr int kShortList = 5000;
+constexpr int kLongList = 4 * kShortList;
 
 const KPluginEnv kEnv{"1001", "12.1.0.23456", "zil"};
 
@@ -52,8 +53,8 @@ void loadShortLists(benchmark::State& state)
     }
 }
 
-const Comparison loading("loading a plug-in list of 10,000 entries", loadLongList,
-                         "10 lists of 1,000", loadShortLists, 1.3);
+const Comparison loading("loading a plug-in list of 20,000 entries", loadLongList,
+                         "4 lists of 5,000", loadShortLists, 1.3);
 
 } // namespace
 } // namespace crux::bench

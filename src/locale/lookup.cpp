@@ -53,14 +53,17 @@ LCIDIndex buildLCIDIndex()
     return index;
 }
 
+// Each name is a literal, whose copies count no references: a copy is most of the work of an
+// answer by LCID.
 using Names = std::array<QString, kLocaleCount>;
 
 Names buildNames()
 {
-    Names names;
-    for (int index = 0; index < kLocaleCount; ++index)
-        names[index] = QString::fromLatin1(localeTable[index].name);
-    return names;
+#define CRUX_LOCALE(lcid, name, ...) QStringLiteral(name),
+    return {
+#include "locale/localerows.inc"
+    };
+#undef CRUX_LOCALE
 }
 
 } // namespace

@@ -68,11 +68,6 @@ ComponentMode currentMode()
     return windowmode::parse(chosen).value_or(windowmode::productsDefault());
 }
 
-bool computeIndependentMode()
-{
-    return isShieldMode(false) || currentMode() != AllInOneMode;
-}
-
 bool computeClassicUI()
 {
     return (isShieldMode(false) && !isSupported(QStringLiteral("developuseribbon")))
@@ -88,13 +83,13 @@ bool computeVantaShelllessMode()
 
 bool isIndependentMode(bool recompute)
 {
-    static const bool kept = computeIndependentMode();
-    return recompute ? computeIndependentMode() : kept;
+    static const bool kept = isIndependentModeEx();
+    return recompute ? isIndependentModeEx() : kept;
 }
 
 bool isIndependentModeEx()
 {
-    return computeIndependentMode();
+    return isShieldMode(false) || currentMode() != AllInOneMode;
 }
 
 bool isClassicUI(bool reset)

@@ -43,17 +43,6 @@ private:
     std::deque<KConfigsReader> m_files;
 };
 
-IdStringFiles& loadIdStringFiles()
-{
-    static Once<IdStringFiles> kept;
-    return kept.get();
-}
-
-QString lookupIdString(const char* id)
-{
-    return loadIdStringFiles().lookUp(QString::fromUtf8(id));
-}
-
 } // namespace
 } // namespace i18n
 
@@ -108,12 +97,13 @@ const char16_t* kCachedTrUtf8(const char* context, const char* sourceText,
 const char16_t* kCachedTrId(const char* id)
 {
     return s_cachedTexts.get().keep({nullptr, id, nullptr},
-                                    [&] { return lastingCopy(i18n::lookupIdString(id)); });
+                                    [&] { return lastingCopy(i18n::trId(id)); });
 }
 
 QString i18n::trId(const char* id)
 {
-    return lookupIdString(id);
+    static Once<IdStringFiles> kept;
+    return kept.get().lookUp(QString::fromUtf8(id));
 }
 
 QString i18n::getDateTimeString(const QDateTime& dateTime, DateTimeFormat format)

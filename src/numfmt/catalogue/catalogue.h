@@ -104,11 +104,7 @@ CRUX_DECLARE_CATALOGUE(UbNumFmtStrZhTw); // zh-TW
 class UbNumFmtStrPt final : public UbNumFmtStr
 {
 public:
-    explicit UbNumFmtStrPt(int)
-    {
-        UbNumFmtStrPt::loadFormats();
-        applyDateSeparator1();
-    }
+    explicit UbNumFmtStrPt(int sign) { UbNumFmtStrPt::initFormats(sign); }
 
     void initFormats(int) override
     {

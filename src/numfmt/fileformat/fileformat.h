@@ -70,11 +70,7 @@ CRUX_DECLARE_FILE_FORMATS(UbExcelrwStrZhTw);  // zh-TW
 class UbExcelrwStrPt final : public UbExcelrwStr
 {
 public:
-    explicit UbExcelrwStrPt(int)
-    {
-        UbExcelrwStrPt::loadFormats();
-        applyDateSeparator1();
-    }
+    explicit UbExcelrwStrPt(int sign) { UbExcelrwStrPt::initFormats(sign); }
 
     void initFormats(int) override
     {

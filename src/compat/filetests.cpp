@@ -34,9 +34,9 @@ BOOL _XIsFileExist(const WCHAR* path)
 
 BOOL _XIsReadOnly(const WCHAR* path)
 {
-    // WriteUser would add only that the superuser can write anything.
+    // WriteUser is the caller's own right, so the superuser finds no existing file read-only.
     return !(infoOf(path).permissions()
-             & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+             & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
 }
 
 BOOL _XIsWritableDir(const WCHAR* path)

@@ -67,9 +67,13 @@ Product productOf(double value)
     return multiply(fraction, pow2DecimalTable[fraction != 0 ? 0 : kZeroRecord]);
 }
 
+// The guard may hold a carry of one digit as well as the digits below it. A half without a carry
+// rounds down, a half above a carry (exactly 1.5 billion) rounds up.
 std::uint64_t roundedFrom15Digits(const Product& product)
 {
-    return (product.leading + (product.guard + kBillion / 2 - 1) / kBillion) * 10;
+    constexpr std::uint64_t kHalf = kBillion / 2;
+    const std::uint64_t raised = product.guard > kHalf ? (product.guard - kHalf) / kBillion + 1 : 0;
+    return (product.leading + raised) * 10;
 }
 
 std::uint64_t roundedFrom16Digits(const Product& product)

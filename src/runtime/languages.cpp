@@ -59,8 +59,9 @@ QStringList packDirectoriesIn(const QString& base)
 {
     const bool linksOnly = dirs::holdsDownloadedPacks(base);
     QStringList directories;
-    for (const QFileInfo& entry :
-         QDir(base).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+    // A pack's name may begin with a dot.
+    const QDir::Filters wanted = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (const QFileInfo& entry : QDir(base).entryInfoList(wanted, QDir::Unsorted)) {
         if (!linksOnly)
             directories << entry.filePath();
         else if (entry.isSymLink())

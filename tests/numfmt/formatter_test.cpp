@@ -1,5 +1,6 @@
 #include "numfmt/formatter.h"
 
+#include "numfmt/powertable.h"
 #include "support/libclocales.h"
 #include "support/testing.h"
 
@@ -9,7 +10,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace crux::numfmt {
 namespace {
@@ -94,6 +98,101 @@ TEST(Formatter, TheFifteenthDigitIsItsOwn)
         {715332.1245206655, GeneralLayout, 15, "715332.124520665"},
         {1e-313, GeneralLayout, 15, "1.00000000001328e-313"},
     });
+}
+
+double fromBits(std::uint64_t bits)
+{
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+constexpr std::uint64_t kBillion = 1'000'000'000;
+
+// The inverse of `factor` modulo `modulus`, which have no common divisor.
+std::uint64_t inverse(std::uint64_t factor, std::uint64_t modulus)
+{
+    std::int64_t previous = 0, current = 1;
+    for (std::int64_t a = modulus, b = factor % modulus; b != 0;) {
+        const std::int64_t quotient = a / b;
+        a = std::exchange(b, a - quotient * b);
+        previous = std::exchange(current, previous - quotient * current);
+    }
+    return (previous % std::int64_t(modulus) + modulus) % modulus;
+}
+
+// Normal doubles whose 15 leading digits, as the power table gives them, are followed by exactly
+// `guard` billionths of the last one (more than a billion when a carry is still to come), at most
+// one per exponent. Their mantissa is high * 10^9 + low: the guard fixes the high part modulo 10^9
+// once the low part is chosen.
+std::vector<double> doublesWithGuard(std::uint64_t guard)
+{
+    constexpr std::uint64_t kOne = std::uint64_t{1} << 52;
+    std::vector<double> found;
+    for (std::uint64_t exponent = 1; exponent < 2047 && found.size() < 40; ++exponent) {
+        const Pow2DecimalRecord& power = pow2DecimalTable[exponent - 1];
+        const std::uint64_t divisor = std::gcd(std::uint64_t{power.digitsLow}, kBillion);
+        const std::uint64_t modulus = kBillion / divisor;
+        const std::uint64_t factor = inverse(power.digitsLow / divisor, modulus);
+        for (std::uint64_t step = 1; step < 3000; ++step) {
+            const std::uint64_t low = step * 618'033'989 % kBillion;
+            const std::uint64_t below = low * power.digitsLow / kBillion;
+            if (below > guard || guard - below >= kBillion)
+                continue;
+            const std::uint64_t wanted =
+                (guard - below + kBillion - low * power.digitsHigh % kBillion) % kBillion;
+            if (wanted % divisor != 0)
+                continue;
+            const std::uint64_t residue = wanted / divisor * factor % modulus;
+            const std::uint64_t least = (kOne - low + kBillion - 1) / kBillion;
+            const std::uint64_t high = least + (residue + modulus - least % modulus) % modulus;
+            const std::uint64_t mantissa = high * kBillion + low;
+            const std::uint64_t middle = low * power.digitsHigh + high * power.digitsLow;
+            const std::uint64_t leading = high * power.digitsHigh + middle / kBillion;
+            if (mantissa >= 2 * kOne || leading < 100'000'000'000'000
+                || leading >= 900'000'000'000'000)
+                continue;
+            EXPECT_EQ(middle % kBillion + below, guard);
+            found.push_back(fromBits(exponent << 52 | (mantissa - kOne)));
+            break;
+        }
+    }
+    return found;
+}
+
+// 15 digits and the power of ten of the first.
+std::pair<std::uint64_t, int> digitsIn(const QByteArray& text)
+{
+    const QList<QByteArray> parts = text.split('e');
+    return {QByteArray(parts[0]).remove(1, 1).left(15).toULongLong(), parts[1].toInt()};
+}
+
+// A half rounds down when it follows the 15 digits, and up when it follows a carry into them.
+TEST(Formatter, TheGuardDecidesAtEachHalf)
+{
+    expectTexts({{fromBits(0x4022ebd884173fd5), GeneralLayout, 15, "9.46063626083189"}});
+
+    const struct {
+        std::uint64_t guard;
+        bool roundsUp;
+    } cases[] = {
+        {499'999'999, false},   {500'000'000, false},  {500'000'001, true},
+        {1'499'999'999, false}, {1'500'000'000, true}, {1'500'000'001, true},
+    };
+    for (const auto& [guard, roundsUp] : cases) {
+        const std::vector<double> values = doublesWithGuard(guard);
+        ASSERT_GE(values.size(), 20u) << guard;
+        for (const double value : values) {
+            // The table's rounding moves the exact value far less than a unit from the half, so
+            // cutting it after 15 digits gives the digits before any rounding.
+            char exact[40];
+            std::snprintf(exact, sizeof exact, "%.24e", value);
+            auto expected = digitsIn(exact);
+            expected.first += roundsUp ? 1 : 0;
+            EXPECT_EQ(digitsIn(formatted({value, ExponentLayout, 14, {}}).toLatin1()), expected)
+                << guard << " after " << exact;
+        }
+    }
 }
 
 TEST(Formatter, GeneralLayoutChoosesByTheExponent)
@@ -183,9 +282,7 @@ TEST(Formatter, AgreesWithPrintfToOneUnitOfTheLastDigit)
     int checked = 0;
     int different = 0;
     while (checked < 200'000) {
-        const std::uint64_t bits = random();
-        double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
+        const double value = fromBits(random());
         if (!std::isnormal(value))
             continue;
         ++checked;

@@ -48,6 +48,7 @@ TEST(Languages, ChainsFollowFallBackKeysAndCutNames)
     installLanguage("self_X", "FallBack=self_X");
     installLanguage("a_1", "FallBack=b_1");
     installLanguage("b_1", "FallBack=a_1");
+    installLanguage(".dot_X");
     test::writeFile(installLanguage("junk_X") + "/lang.conf", "\xff\xfe[[=\x01\n@Variant(");
     const std::pair<const char*, const char*> cases[] = {
         {"pt_BR", "pt_BR pt_PT pt"},
@@ -63,7 +64,7 @@ TEST(Languages, ChainsFollowFallBackKeysAndCutNames)
     // A description that cannot be read does not hold a pack back.
     QStringList installed = installedLanguages();
     installed.sort();
-    EXPECT_EQ(installed, list("a_1 b_1 junk_X pt_BR self_X"));
+    EXPECT_EQ(installed, list(".dot_X a_1 b_1 junk_X pt_BR self_X"));
 }
 
 TEST(Languages, OnlyDisplayPacksAndDownloadedLinksAreInstalled)

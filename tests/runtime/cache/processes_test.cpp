@@ -323,7 +323,8 @@ TEST_F(CacheProcesses, SlotsOfTheDeadAreRecoveredHoweverBusyTheOthersAre)
     std::list<Child> busy;
     for (int writer = 0; writer < kBusyWriters; ++writer) {
         busy.emplace_back([writer] { writeUntilStopped(writer); });
-        while (!QFile::exists(busyPath(writer)))
+        for (const QDeadlineTimer patience(5000);
+             !QFile::exists(busyPath(writer)) && !patience.hasExpired();)
             ::usleep(1000);
     }
     {

@@ -9,6 +9,7 @@
 #include "locale/state_p.h"
 
 #include <array>
+#include <atomic>
 #include <clocale>
 #include <map>
 #include <memory>
@@ -38,9 +39,11 @@ struct State {
     std::array<QString, kCategoryCount> categoryNames;
     std::vector<std::unique_ptr<KLocale>> createdLocales;
     std::map<QString, KLocale*, NameOrder> localeCache;
-    KLocale* currentLocaleObject = nullptr;
+    // Set last by init(), so that whoever finds it finds the rest built.
+    std::atomic<KLocale*> currentLocaleObject{nullptr};
     KLocale* cLocaleObject = nullptr;
-    bool inited = false;
+    // The state itself once init() has run, and absent again after clear().
+    CreateOnceSlot<State> started{nullptr};
 };
 
 State& state()
@@ -82,43 +85,49 @@ KLocale* findOrCreate(Name name)
     return cache.emplace(key, createLocale(key)).first->second;
 }
 
+State* start(State& all)
+{
+    const QString c = QStringLiteral("C");
+    KLocale* const systemLocale = createSystemLocale();
+    all.cLocaleObject = createLocale(c);
+    all.localeCache[c] = all.cLocaleObject;
+    takeCategoryNames(*systemLocale);
+    if (isChineseLocaleName(getLocale(KLocaleCategory::Collate))
+        || isChineseLocaleName(getLocale(KLocaleCategory::All))) {
+        loadCustomizeDict();
+    }
+    all.currentLocaleObject.store(systemLocale, std::memory_order_release);
+    return &all;
+}
+
 } // namespace
 
 bool init()
 {
     State& all = state();
-    if (all.inited)
-        return true;
-    const QString c = QStringLiteral("C");
-    all.currentLocaleObject = createSystemLocale();
-    all.cLocaleObject = createLocale(c);
-    all.localeCache[c] = all.cLocaleObject;
-    takeCategoryNames(*all.currentLocaleObject);
-    if (isChineseLocaleName(getLocale(KLocaleCategory::Collate))
-        || isChineseLocaleName(getLocale(KLocaleCategory::All))) {
-        loadCustomizeDict();
-    }
-    all.inited = true;
+    lazyInstance(all.started, [&all] { return start(all); });
     return true;
 }
 
 void clear()
 {
     State& all = state();
-    if (!all.inited)
+    if (!all.started.load(std::memory_order_acquire))
         return;
     all.currentLocaleObject = nullptr;
     all.cLocaleObject = nullptr;
     all.localeCache.clear();
     all.createdLocales.clear();
-    all.inited = false;
+    all.started = nullptr;
 }
 
 KLocale* current()
 {
-    if (!state().currentLocaleObject)
-        init();
-    return state().currentLocaleObject;
+    const State& all = state();
+    if (KLocale* const locale = all.currentLocaleObject.load(std::memory_order_acquire))
+        return locale;
+    init();
+    return all.currentLocaleObject.load(std::memory_order_acquire);
 }
 
 QString currentLocale()
@@ -129,7 +138,7 @@ QString currentLocale()
 
 bool setCurrent(KLocale* locale)
 {
-    state().currentLocaleObject = locale;
+    state().currentLocaleObject.store(locale, std::memory_order_release);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <crux/locale/conversions.h>
 #include <crux/locale/lcid.h>
+#include <crux/locale/measurement.h>
 
 #include "support/libclocales.h"
 #include "support/testing.h"
@@ -99,6 +100,36 @@ TEST(LocaleState, WithoutACurrentObjectQueriesGiveTheirEmptyAnswer)
     char* end = nullptr;
     EXPECT_EQ(toDouble(text, &end, nullptr), 0);
     EXPECT_EQ(end, text);
+}
+
+// Their races show only now and then, so many fresh processes make the first uses.
+TEST(LocaleState, ConcurrentFirstUsesBuildOneState)
+{
+    constexpr int kThreads = 8;
+    const auto firstUses = [] {
+        KLocale* seen[kThreads] = {};
+        test::runConcurrently(kThreads, [&](int thread) {
+            switch (thread % 4) {
+            case 0:
+                EXPECT_EQ(currentLCID(), 0x0407u);
+                break;
+            case 1:
+                measurementUnit();
+                break;
+            case 2:
+                EXPECT_EQ(toDouble("1,5", nullptr, nullptr), 1.5);
+                break;
+            }
+            seen[thread] = current();
+        });
+        for (KLocale* locale : seen)
+            EXPECT_EQ(locale, seen[0]);
+        EXPECT_EQ(currentLocale(), "de_DE");
+        EXPECT_EQ(C()->getLocale(KLocaleCategory::All), "C");
+    };
+    qputenv("LANG", "de_DE.UTF-8");
+    for (int round = 0; round < 100; ++round)
+        ASSERT_TRUE(test::runForked(firstUses)) << "round " << round;
 }
 
 } // namespace

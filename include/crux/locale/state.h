@@ -10,8 +10,10 @@
 ///
 /// The objects belong to the library, and live until `clear()`.
 ///
-/// Call `init()` before several threads use the locale services. Then any of them may ask, but
-/// `clear`, `setCurrent`, `createLocale` and `setLocale` must run alone.
+/// Any thread may be the first to use the locale services, while others use them too: the first
+/// that needs the objects builds them, once, and the others wait for it. Once they are built any
+/// thread may ask. A host's own call of `init()` must run alone, as must `clear`, `setCurrent`,
+/// `createLocale` and `setLocale`.
 
 #include <crux/export.h>
 #include <crux/locale/localeobject.h>

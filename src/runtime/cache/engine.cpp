@@ -69,7 +69,8 @@ void KCacheEngine::sync(SyncMode mode)
     if (mode == Flush ? m_queue.isEmpty() : !m_keysStorage.isModified())
         return;
 
-    const SyncLock lock(m_keysStorage, mode == Flush ? SyncLock::Write : SyncLock::Read);
+    const SyncLock lock(m_keysStorage, m_valuesStorage,
+                        mode == Flush ? SyncLock::Write : SyncLock::Read);
     if (lock.outcome() == SyncLock::WriterSlotRefused)
         sync(Fetch);
     if (lock.outcome() != SyncLock::Held || !catchUpWithIndex(mode))

@@ -4,10 +4,16 @@
 // holds one of 50 reader slots; a writer holds the one writer slot and all the reader slots.
 //
 // The slots of a killed process never come back. So whoever has the semaphores open also shares a
-// lock on the keys file, which the kernel does drop. A process that gets that lock exclusively
-// knows that nobody alive has them open, and removes their names; the next to come creates them
-// with all their slots. Everybody tries this on leaving, so that no name outlives its use, and
-// whoever has waited in vain and then finds itself alone starts again.
+// lock on the keys file, which the kernel does drop at death. A process that was refused a slot
+// tries to recover them. First it shuts the door: it takes exclusively a lock on the values file,
+// which those coming in share only for that moment. Then those inside finish, or give up within
+// their bounded waits, and it gets the keys file's lock exclusively; a live holder that stays
+// longer makes it give up. Alone, it knows that any slot missing is held by the dead, removes the
+// name of a semaphore that lacks some, and goes in: the first to open that name creates it afresh.
+// Nobody alive has the removed one open, so nobody holds one of its slots beside those of the new.
+//
+// Names are made afresh only then, and stay after their use: a process killed while it creates one
+// leaves a temporary file behind.
 
 #include "base/filedescriptor.h"
 #include "runtime/cache/semaphoreslots.h"
@@ -17,15 +23,18 @@
 namespace crux::cache {
 
 class KCacheEngineKeysStorage;
+class KCacheEngineValuesStorage;
 
-/// The right to read or to write a cache's files, if it can be had within a few milliseconds.
+/// The right to read or to write a cache's files, if it can be had within a few milliseconds, or
+/// after a recovery, within a few tens of them.
 class SyncLock
 {
 public:
     enum Access { Read, Write };
     enum Outcome { Held, WriterSlotRefused, Refused };
 
-    SyncLock(const KCacheEngineKeysStorage& keys, Access access);
+    SyncLock(const KCacheEngineKeysStorage& keys, const KCacheEngineValuesStorage& values,
+             Access access);
     ~SyncLock();
 
     Outcome outcome() const { return m_outcome; }
@@ -33,13 +42,15 @@ public:
 private:
     Q_DISABLE_COPY_MOVE(SyncLock)
 
-    Outcome enter(Access access);
-    bool shareFileLock() const;
+    bool comeIn() const;
+    Outcome takeSlots(Access access);
+    void releaseSlots();
 
-    /// Lets go of everything. True when nobody else was inside, and the names are removed.
-    bool leave();
+    /// True when it found itself alone, removed what the dead held, and is inside again.
+    bool recover();
 
     const FileDescriptor m_keysFile;
+    const FileDescriptor m_doorFile;
     const QByteArray m_writerName;
     const QByteArray m_readerName;
     std::optional<SemaphoreSlots> m_writerSlot;

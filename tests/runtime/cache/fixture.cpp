@@ -7,6 +7,7 @@
 #include <QDataStream>
 
 #include <csignal>
+#include <utility>
 
 #include <semaphore.h>
 #include <sys/prctl.h>
@@ -81,8 +82,22 @@ int Child::wait()
 
 void CacheTest::TearDown()
 {
-    for (const QByteArray& name : {writerSemaphore(), readerSemaphore()})
-        EXPECT_NE(::sem_unlink(name), 0) << name.constData() << " was left behind";
+    for (const auto& [name, capacity] :
+         {std::pair(writerSemaphore(), 1), {readerSemaphore(), 50}}) {
+        const int free = freeSlots(name);
+        EXPECT_TRUE(free == -1 || free == capacity) << name.constData() << ": " << free << " free";
+        ::sem_unlink(name);
+    }
+}
+
+int CacheTest::freeSlots(const QByteArray& semaphoreName)
+{
+    int count = -1;
+    if (sem_t* const semaphore = ::sem_open(semaphoreName, 0); semaphore != SEM_FAILED) {
+        ::sem_getvalue(semaphore, &count);
+        ::sem_close(semaphore);
+    }
+    return count;
 }
 
 QString CacheTest::keysPath()

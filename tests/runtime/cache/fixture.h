@@ -48,7 +48,7 @@ private:
 };
 
 /// Tests of one source's cache. Its semaphores are named after its path in the scratch tree, so no
-/// other test meets them. A test fails when it leaves them behind.
+/// other test meets them. A test fails when it leaves a slot of them taken.
 class CacheTest : public testing::Test
 {
 protected:
@@ -58,6 +58,9 @@ protected:
     static QString valuesPath();
     static QByteArray writerSemaphore();
     static QByteArray readerSemaphore();
+
+    /// The semaphore's free slots; -1 when it is missing.
+    static int freeSlots(const QByteArray& semaphoreName);
 
     /// The value of `key`, or "def".
     static QVariant get(const QString& key);

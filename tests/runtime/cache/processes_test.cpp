@@ -1,46 +1,105 @@
 #include "fixture.h"
 
 #include "runtime/cache/cache_p.h"
+#include "runtime/cache/engine.h"
 #include "runtime/cache/storage.h"
 #include "runtime/cache/synclock.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 
 #include <csignal>
 #include <list>
+#include <memory>
+#include <optional>
+#include <random>
 
 #include <fcntl.h>
 #include <semaphore.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace crux::cache {
 namespace {
 
-using CacheProcesses = CacheTest;
+class CacheProcesses : public CacheTest
+{
+protected:
+    static void writeUntilStopped(int writer);
+    static bool fillsAndReadsBack(const QString& prefix);
+};
 
-// What a process that is stuck in a sync runs. It carries on at SIGCONT.
+// What a process that is stuck in a sync runs, once it is in. It carries on at SIGCONT.
 std::function<void()> stopHolding(SyncLock::Access access)
 {
     return [access] {
-        const SyncLock lock(KCacheEngineKeysStorage(kSourceId), access);
-        EXPECT_EQ(lock.outcome(), SyncLock::Held);
+        std::optional<SyncLock> lock;
+        while (!lock || lock->outcome() != SyncLock::Held)
+            lock.emplace(KCacheEngineKeysStorage(kSourceId), KCacheEngineValuesStorage(kSourceId),
+                         access);
         std::raise(SIGSTOP);
     };
-}
-
-int freeSlots(const QByteArray& name)
-{
-    int count = -1;
-    if (sem_t* const semaphore = ::sem_open(name, 0); semaphore != SEM_FAILED) {
-        ::sem_getvalue(semaphore, &count);
-        ::sem_close(semaphore);
-    }
-    return count;
 }
 
 // The values of different keys are of one size, so that a stale entry may well point at another's.
 QVariant valueFor(const QString& key)
 {
     return key.leftJustified(200, '.');
+}
+
+// Its inode: a semaphore that is made anew has another.
+ino_t identityOf(const QByteArray& semaphoreName)
+{
+    struct stat status = {};
+    return ::stat("/dev/shm/sem." + semaphoreName.mid(1), &status) == 0 ? status.st_ino : 0;
+}
+
+QString stopPath()
+{
+    return test::homePath("stop");
+}
+
+QString busyPath(int writer)
+{
+    return test::homePath(QString("busy%1").arg(writer));
+}
+
+// What a busy process runs until the test creates stopPath(). It shows busyPath() once it is busy.
+void CacheProcesses::writeUntilStopped(int writer)
+{
+    for (int round = 0; !QFile::exists(stopPath()); ++round) {
+        set(QString("busy/%1/%2").arg(writer).arg(round % 20), round);
+        flush();
+        if (round == 10)
+            test::writeFile(busyPath(writer), "");
+    }
+}
+
+// Whether this process stored the keys, and read them back into a new engine, within a generous
+// time: only a hang fails.
+bool CacheProcesses::fillsAndReadsBack(const QString& prefix)
+{
+    constexpr int kKeys = 30;
+    const auto keyOf = [&](int key) { return prefix + QString::number(key); };
+    const auto readsBack = [&] {
+        KCacheEngine reader(kSourceId);
+        reader.sync(KCacheEngine::Fetch);
+        for (int key = 0; key < kKeys; ++key) {
+            if (reader.value(keyOf(key), "def") != valueFor(keyOf(key)))
+                return false;
+        }
+        return true;
+    };
+
+    for (int key = 0; key < kKeys; ++key)
+        set(keyOf(key), valueFor(keyOf(key)));
+    const QDeadlineTimer patience(5000);
+    bool done = false;
+    while (!done && !patience.hasExpired()) {
+        flush();
+        done = readsBack();
+    }
+    return done;
 }
 
 TEST_F(CacheProcesses, AFlushTakesInWhatOthersStoredAndYieldsToThem)
@@ -103,7 +162,8 @@ TEST_F(CacheProcesses, AFlushWithoutTheWriterSlotStillReadsTheIndex)
     set("ours", 1);
     setInAnotherProcess({{"theirs", 2}});
     {
-        const SyncLock alive(KCacheEngineKeysStorage(kSourceId), SyncLock::Read);
+        const SyncLock alive{KCacheEngineKeysStorage(kSourceId),
+                             KCacheEngineValuesStorage(kSourceId), SyncLock::Read};
         const SemaphoreSlots writerSlot(writerSemaphore(), 1, 1);
         flush();
     }
@@ -229,6 +289,77 @@ TEST_F(CacheProcesses, NoWrongValueIsReadWhileOthersDamageAndRewriteTheFiles)
     set("last", 1);
     clearEngines();
     EXPECT_EQ(get("last"), 1);
+}
+
+TEST_F(CacheProcesses, OnlyARecoveryRenewsASemaphore)
+{
+    set("first", 1);
+    flush();
+    const ino_t writer = identityOf(writerSemaphore());
+    const ino_t reader = identityOf(readerSemaphore());
+    ASSERT_NE(writer, 0u);
+    ASSERT_NE(reader, 0u);
+
+    setInAnotherProcess({{"second", 2}});
+    set("third", 3);
+    flush();
+    EXPECT_EQ(identityOf(writerSemaphore()), writer);
+    EXPECT_EQ(identityOf(readerSemaphore()), reader);
+
+    {
+        Child holder(stopHolding(SyncLock::Read));
+        ASSERT_TRUE(holder.stops());
+    }
+    set("fourth", 4);
+    flush();
+    EXPECT_EQ(identityOf(writerSemaphore()), writer);
+    EXPECT_NE(identityOf(readerSemaphore()), reader);
+    EXPECT_EQ(stored(), QVariantMap({{"first", 1}, {"second", 2}, {"third", 3}, {"fourth", 4}}));
+}
+
+TEST_F(CacheProcesses, SlotsOfTheDeadAreRecoveredHoweverBusyTheOthersAre)
+{
+    constexpr int kBusyWriters = 6;
+    std::list<Child> busy;
+    for (int writer = 0; writer < kBusyWriters; ++writer) {
+        busy.emplace_back([writer] { writeUntilStopped(writer); });
+        for (const QDeadlineTimer patience(5000);
+             !QFile::exists(busyPath(writer)) && !patience.hasExpired();)
+            ::usleep(1000);
+    }
+    {
+        Child holder(stopHolding(SyncLock::Write));
+        ASSERT_TRUE(holder.stops());
+    }
+
+    Child fresh([] { EXPECT_TRUE(fillsAndReadsBack("fresh/")); });
+    EXPECT_TRUE(fresh.succeeds());
+    test::writeFile(stopPath(), "");
+    for (Child& writer : busy)
+        EXPECT_TRUE(writer.succeeds());
+}
+
+TEST_F(CacheProcesses, EveryFillIsCompleteInAStormOfKilledWriters)
+{
+    constexpr int kWriters = 4;
+    constexpr int kFills = 12;
+    std::mt19937 chance(7);
+    std::vector<std::unique_ptr<Child>> writers(kWriters);
+    for (int fill = 0; fill < kFills; ++fill) {
+        for (int writer = 0; writer < kWriters; ++writer) {
+            if (!writers[writer])
+                writers[writer] = std::make_unique<Child>([writer] { writeUntilStopped(writer); });
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 20'000)(chance));
+        writers[chance() % kWriters].reset();
+
+        Child fresh([fill] { EXPECT_TRUE(fillsAndReadsBack(QString("fill%1/").arg(fill))); });
+        ASSERT_TRUE(fresh.succeeds()) << "fill " << fill;
+    }
+    test::writeFile(stopPath(), "");
+    for (auto& writer : writers)
+        EXPECT_TRUE(!writer || writer->succeeds());
+    EXPECT_TRUE(fillsAndReadsBack("last/")) << "what the last killed writer held is recovered";
 }
 
 } // namespace

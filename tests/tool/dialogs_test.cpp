@@ -67,11 +67,20 @@ struct Screen {
     const char* length14; // a length of 14 in a style sheet
     QSize windowMode;
     QSize classic;
+    QSize printWarning;
+    int styleMargin; // the style's own margin, left to it by the print-limit warning's title bar
 };
 
 class DialogsAtDpi : public testing::TestWithParam<Screen>
 {
 };
+
+// Wrapped at its width, the text takes no more lines than it does unwrapped.
+void expectOnOneLine(const QLabel* label)
+{
+    EXPECT_EQ(label->heightForWidth(label->width()), label->heightForWidth(QWIDGETSIZE_MAX))
+        << label->objectName().toStdString() << " is " << label->width() << " wide";
+}
 
 TEST_P(DialogsAtDpi, AreCentredScaledAndWholeAndLogNoWarning)
 {
@@ -103,20 +112,25 @@ TEST_P(DialogsAtDpi, AreCentredScaledAndWholeAndLogNoWarning)
 
     KPrintWarningDlg printWarning;
     expectFitToBeSeen(printWarning);
+    EXPECT_EQ(printWarning.size(), screen.printWarning);
     EXPECT_EQ(printWarning.minimumSize(), QSize(400, 190));
-    const int closeSide = 14 * screen.factor;
-    EXPECT_EQ(printWarning.findChild<QWidget*>("close_pushButton")->size(),
-              QSize(closeSide, closeSide));
+    EXPECT_EQ(printWarning.findChild<QWidget*>("close_pushButton")->size(), QSize(14, 14));
+    const auto* icon = printWarning.findChild<QLabel*>("icon_label_2");
+    EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).size(), QSize(32, 32));
+    EXPECT_EQ(icon->x(), screen.styleMargin);
+    for (const char* text : {"title_label", "msg_label"})
+        expectOnOneLine(printWarning.findChild<QLabel*>(text));
     EXPECT_EQ(log.messages(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(, DialogsAtDpi,
-                         testing::Values(Screen{96, 96, 1, "14", {600, 496}, {500, 243}},
-                                         Screen{120, 120.118, 1.25, "17.5", {750, 620}, {625, 303}},
-                                         Screen{192, 192, 2, "28", {1200, 992}, {1000, 486}}),
-                         [](const testing::TestParamInfo<Screen>& info) {
-                             return std::to_string(info.param.dpi) + "Dpi";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , DialogsAtDpi,
+    testing::Values(Screen{96, 96, 1, "14", {600, 496}, {500, 243}, {400, 190}, 9},
+                    Screen{120, 120.118, 1.25, "17.5", {750, 620}, {625, 303}, {466, 190}, 11},
+                    Screen{192, 192, 2, "28", {1200, 992}, {1000, 486}, {727, 218}, 18}),
+    [](const testing::TestParamInfo<Screen>& info) {
+        return std::to_string(info.param.dpi) + "Dpi";
+    });
 
 TEST(FramelessDialog, FollowsALeftButtonDragExceptToTheScreensCorner)
 {

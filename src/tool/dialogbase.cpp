@@ -5,6 +5,22 @@
 #include <QLabel>
 #include <QScreen>
 
+namespace {
+
+// Qt's own first guess at a good width for wrapped text, before it halves it.
+constexpr int kLineCharacters = 80;
+
+int oneLineWidth(QLabel* label)
+{
+    const bool wraps = label->wordWrap();
+    label->setWordWrap(false);
+    const int width = label->sizeHint().width();
+    label->setWordWrap(wraps);
+    return width;
+}
+
+} // namespace
+
 KDialogBase::KDialogBase(QWidget* parent) : QDialog(parent)
 {
     // Without a reference, a program that links our objects statically would lose the images.
@@ -13,16 +29,23 @@ KDialogBase::KDialogBase(QWidget* parent) : QDialog(parent)
 
 void KDialogBase::wrapWhereNeeded(QLabel* label, QBoxLayout* row)
 {
-    label->setMaximumWidth(label->sizeHint().width());
+    label->setMaximumWidth(oneLineWidth(label));
     label->setWordWrap(true);
     row->setStretchFactor(label, 1);
 }
 
-void KDialogBase::fitAndCentre()
+void KDialogBase::wrapBeyondALine(QLabel* label)
 {
+    const int longest = kLineCharacters * label->fontMetrics().averageCharWidth();
+    label->setMinimumWidth(qMin(oneLineWidth(label), longest));
+    label->setWordWrap(true);
+}
+
+void KDialogBase::centre()
+{
+    // Settling the layout may still raise the window to its smallest size.
     ensurePolished();
     layout()->activate();
-    resize(QLayout::closestAcceptableSize(this, size()));
 
     const QRect screen(QPoint(), QGuiApplication::primaryScreen()->size());
     move(screen.center() - rect().center());

@@ -21,6 +21,11 @@ protected:
     /// alone would break the line early, to leave the room to the spacers beside it.
     static void wrapWhereNeeded(QLabel* label, QBoxLayout* row);
 
-    /// Grows the finished form to the size that it needs, and moves it to the middle of the screen.
-    void fitAndCentre();
+    /// Keeps the text of `label`, in a window that takes the width its contents ask for, on one
+    /// line of up to 80 average characters, and wraps only a longer one. Word wrap alone would ask
+    /// for half that width, and so break a line that the window had the room to show whole.
+    static void wrapBeyondALine(QLabel* label);
+
+    /// Moves the finished form, at its present size, to the middle of the screen.
+    void centre();
 };

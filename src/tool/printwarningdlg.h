@@ -20,7 +20,5 @@ private Q_SLOTS:
     void on_ok_pushButton_clicked() { accept(); }
 
 private:
-    void initStyle();
-
     const std::unique_ptr<Ui_KPrintWarningDlg> m_ui;
 };

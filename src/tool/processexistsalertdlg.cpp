@@ -17,7 +17,7 @@ KProcessExistsAlertDlg::KProcessExistsAlertDlg(QWidget* parent)
     for (const QPushButton* button : {m_ui->cancel_pushButton, m_ui->close_pushButton})
         connect(button, &QPushButton::clicked, this,
                 &KProcessExistsAlertDlg::onCancelButtonClicked);
-    fitAndCentre();
+    centre();
 }
 
 KProcessExistsAlertDlg::~KProcessExistsAlertDlg() = default;

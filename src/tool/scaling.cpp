@@ -28,7 +28,9 @@ void scaleLimitsWith(QWidget* widget, Scale scale)
 
 double dpiFactor()
 {
-    return QGuiApplication::primaryScreen()->logicalDotsPerInchX() / kDesignDpi;
+    // Whole dots per inch, as the style counts them: so 120.118 gives 1.25, and the lengths
+    // agree with those that the style scales itself.
+    return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()) / kDesignDpi;
 }
 
 int scaled(int length)

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace crux::tool {
 
-/// The primary screen's logical DPI over 96.
+/// The primary screen's logical DPI, rounded to a whole number, over 96.
 double dpiFactor();
 
 /// A design length on this screen, truncated: for sizes, margins and spacings.

@@ -187,5 +187,5 @@ void KSwitchAllInOneDlg::init()
     m_modeGroup->addButton(m_ui->allInOne_radioButton, AllInOneMode);
     m_modeGroup->addButton(m_ui->multiComponent_radioButton, MultiModuleMode);
     m_modeGroup->button(currentWindowMode())->click();
-    fitAndCentre();
+    centre();
 }

@@ -15,7 +15,7 @@ KSwitchToClassicInterfaceDlg::KSwitchToClassicInterfaceDlg(QWidget* parent)
     addDropShadow(m_ui->smallSizeMainframe);
     connect(m_ui->OKPushButton, &QPushButton::clicked, this,
             &KSwitchToClassicInterfaceDlg::onSwitchButtonClicked);
-    fitAndCentre();
+    centre();
 }
 
 KSwitchToClassicInterfaceDlg::~KSwitchToClassicInterfaceDlg() = default;

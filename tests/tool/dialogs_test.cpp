@@ -12,6 +12,12 @@
 #include <QStackedWidget>
 #include <QTest>
 
+// So that a failure shows the sizes, not their bytes.
+static void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
+}
+
 namespace crux {
 namespace {
 
@@ -44,7 +50,7 @@ void expectFitToBeSeen(QDialog& dialog)
     SCOPED_TRACE(dialog.objectName());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    EXPECT_EQ(dialog.geometry().center(), QPoint(1279, 719));
+    EXPECT_EQ(dialog.geometry().center(), QPoint(959, 539));
     expectLabelsWholeAndApart(dialog);
 
     const QImage image = dialog.grab().toImage();
@@ -52,17 +58,37 @@ void expectFitToBeSeen(QDialog& dialog)
     EXPECT_EQ(image.pixelColor(image.rect().bottomRight()), Qt::gray);
 }
 
-class DialogsAtDpi : public testing::TestWithParam<int>
+// What each dialog measures on a screen. The server makes 120 DPI into 120.118, which the dialogs
+// count as 120: their lengths grow by 1.25 there, like the style's own.
+struct Screen {
+    int dpi;
+    double logicalDpi;
+    double factor;
+    const char* length14; // a length of 14 in a style sheet
+    QSize windowMode;
+    QSize classic;
+    QSize printWarning;
+    int styleMargin; // the style's own margin, left to it by the print-limit warning's title bar
+};
+
+class DialogsAtDpi : public testing::TestWithParam<Screen>
 {
 };
 
+// Wrapped at its width, the text takes no more lines than it does unwrapped.
+void expectOnOneLine(const QLabel* label)
+{
+    EXPECT_EQ(label->heightForWidth(label->width()), label->heightForWidth(QWIDGETSIZE_MAX))
+        << label->objectName().toStdString() << " is " << label->width() << " wide";
+}
+
 TEST_P(DialogsAtDpi, AreCentredScaledAndWholeAndLogNoWarning)
 {
-    test::startDisplay();
-    qputenv("QT_FONT_DPI", QByteArray::number(GetParam()));
+    const Screen screen = GetParam();
+    test::startDisplay(screen.dpi);
     const test::WarningLog log;
     const QApplication application(test::argc, test::argv);
-    const double factor = GetParam() / 96.0;
+    ASSERT_NEAR(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), screen.logicalDpi, 0.001);
 
     KSwitchAllInOneDlg windowMode;
     auto* title = windowMode.findChild<QLabel*>("switchingTitle_label");
@@ -71,26 +97,40 @@ TEST_P(DialogsAtDpi, AreCentredScaledAndWholeAndLogNoWarning)
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
         expectFitToBeSeen(windowMode);
-        EXPECT_EQ(windowMode.size(), QSize(600, 496) * factor);
+        EXPECT_EQ(windowMode.size(), screen.windowMode);
     }
+    EXPECT_EQ(windowMode.findChild<QWidget*>("close_pushButton")->styleSheet(),
+              QString("width: %1px;height: %1px;").arg(screen.length14));
 
     KSwitchToClassicInterfaceDlg classic;
     expectFitToBeSeen(classic);
-    EXPECT_EQ(classic.size(), QSize(int(500 * factor), int(243 * factor)));
+    EXPECT_EQ(classic.size(), screen.classic);
 
     KProcessExistsAlertDlg alert;
     expectFitToBeSeen(alert);
-    EXPECT_EQ(alert.findChild<QWidget*>("retry_pushButton")->size(), QSize(96, 32) * factor);
+    EXPECT_EQ(alert.findChild<QWidget*>("retry_pushButton")->size(), QSize(96, 32) * screen.factor);
 
     KPrintWarningDlg printWarning;
     expectFitToBeSeen(printWarning);
+    EXPECT_EQ(printWarning.size(), screen.printWarning);
     EXPECT_EQ(printWarning.minimumSize(), QSize(400, 190));
-    EXPECT_EQ(printWarning.findChild<QWidget*>("close_pushButton")->size(),
-              QSize(int(14 * factor), int(14 * factor)));
+    EXPECT_EQ(printWarning.findChild<QWidget*>("close_pushButton")->size(), QSize(14, 14));
+    const auto* icon = printWarning.findChild<QLabel*>("icon_label_2");
+    EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).size(), QSize(32, 32));
+    EXPECT_EQ(icon->x(), screen.styleMargin);
+    for (const char* text : {"title_label", "msg_label"})
+        expectOnOneLine(printWarning.findChild<QLabel*>(text));
     EXPECT_EQ(log.messages(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(, DialogsAtDpi, testing::Values(96, 120, 192));
+INSTANTIATE_TEST_SUITE_P(
+    , DialogsAtDpi,
+    testing::Values(Screen{96, 96, 1, "14", {600, 496}, {500, 243}, {400, 190}, 9},
+                    Screen{120, 120.118, 1.25, "17.5", {750, 620}, {625, 303}, {466, 190}, 11},
+                    Screen{192, 192, 2, "28", {1200, 992}, {1000, 486}, {727, 218}, 18}),
+    [](const testing::TestParamInfo<Screen>& info) {
+        return std::to_string(info.param.dpi) + "Dpi";
+    });
 
 TEST(FramelessDialog, FollowsALeftButtonDragExceptToTheScreensCorner)
 {

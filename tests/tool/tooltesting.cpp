@@ -115,8 +115,9 @@ void later(const std::function<void()>& action)
     QTimer::singleShot(0, action);
 }
 
-void startDisplay()
+void startDisplay(int dpi)
 {
+    const QByteArray dotsPerInch = QByteArray::number(dpi);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     if (::fork() == 0) {
@@ -124,8 +125,8 @@ void startDisplay()
         ::dup2(ready[1], STDOUT_FILENO);
         // It complains of every display that is taken.
         ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-screen", "0", "2560x1440x24", "-dpi", "96",
-                 "-noreset", nullptr);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "1", "-screen", "0", "1920x1080x24", "-dpi",
+                 dotsPerInch.constData(), "-noreset", nullptr);
         ::_exit(EXIT_FAILURE);
     }
     ::close(ready[1]);

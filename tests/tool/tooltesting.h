@@ -36,8 +36,9 @@ void click(QWidget* dialog, const char* buttonName);
 /// Calls `action` from the event loop: within a modal dialog's, if the next step opens one.
 void later(const std::function<void()>& action);
 
-/// Starts an X server of 2560 by 1440 on a free display, which ends with this process, and points
-/// Qt at it.
-void startDisplay();
+/// Starts an X server of 1920 by 1080 on a free display, which ends with this process, and points
+/// Qt at it. The server derives the screen's size in millimetres from `dpi`, whole, so Qt sees
+/// 96 and 192 DPI as given, but 120.118 for 120.
+void startDisplay(int dpi = 96);
 
 } // namespace crux::test

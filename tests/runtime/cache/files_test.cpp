@@ -1,0 +1,57 @@
+#include "fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace crux::cache {
+namespace {
+
+using CacheFiles = CacheTest;
+
+void removeWhateverIsAt(const QString& path)
+{
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+}
+
+TEST_F(CacheFiles, AnythingButARegularFileInAFilesPlaceLeavesTheCacheUnusable)
+{
+    for (const QString& path : {keysPath(), valuesPath()}) {
+        for (const QString& kind : test::kNonRegularFiles) {
+            test::putNonRegularFile(path, kind);
+            EXPECT_TRUE(test::runForkedUnlessItHangs([] {
+                Source source(kSourceId);
+                EXPECT_FALSE(setValue(&source, "key", 1));
+                EXPECT_EQ(value(&source, "key", "def"), "def");
+            })) << path
+                << ' ' << kind;
+            removeWhateverIsAt(path);
+        }
+    }
+}
+
+// A flush holds every slot of the cache while it writes. Were it to wait on a FIFO, no other
+// process could write until it was killed.
+TEST_F(CacheFiles, AFileThatTurnsIntoAFifoOrDeviceHoldsNoReaderOrWriterUp)
+{
+    const std::pair<QString, QVariant> cases[] = {{keysPath(), 1}, {valuesPath(), "def"}};
+    for (const auto& [path, expected] : cases) {
+        for (const QString& kind : test::kNonRegularFiles) {
+            setInAnotherProcess({{"old", 1}});
+            EXPECT_TRUE(test::runForkedUnlessItHangs([&] {
+                set("new", 2);
+                test::putNonRegularFile(path, kind);
+                EXPECT_EQ(get("old"), expected);
+                flush();
+            })) << path
+                << ' ' << kind;
+            removeWhateverIsAt(keysPath());
+            removeWhateverIsAt(valuesPath());
+        }
+    }
+    setInAnotherProcess({{"theirs", 3}});
+    EXPECT_EQ(stored(), QVariantMap({{"theirs", 3}}));
+}
+
+} // namespace
+} // namespace crux::cache

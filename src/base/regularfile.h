@@ -1,7 +1,7 @@
 #pragma once
 
 // The one way to open a named file. Only a regular file is opened, and never with a wait: a FIFO
-// would block its reader until a writer comes, a device would never end, and a folder has no
+// would block its reader until a writer comes, a device need never end, and a folder has no
 // bytes. Whatever else stands at a path reads as a missing file. Links are followed, since an
 // installation's files and a user's may be links; it is the target that must be a regular file.
 
@@ -26,7 +26,8 @@ bool holdsNonRegularFile(const QString& path);
 
 /// The name to hand `QSettings` for the file at `path`, which opens files by itself: `path`, or an
 /// empty name when something other than a regular file stands there. Under an empty name Qt reads
-/// nothing and saves nowhere. What is put at the path after this check is not seen.
+/// nothing and saves nowhere, though the objects of one process that have it share their unsaved
+/// changes. What is put at the path after this check is not seen.
 QString settingsFileName(const QString& path);
 
 } // namespace crux

@@ -34,16 +34,19 @@ TEST_F(CacheFiles, AnythingButARegularFileInAFilesPlaceLeavesTheCacheUnusable)
 // process could write until it was killed.
 TEST_F(CacheFiles, AFileThatTurnsIntoAFifoOrDeviceHoldsNoReaderOrWriterUp)
 {
-    const std::pair<QString, QVariant> cases[] = {{keysPath(), 1}, {valuesPath(), "def"}};
-    for (const auto& [path, expected] : cases) {
+    const struct {
+        QString path;
+        QVariant old; // what a read of a key stored before gives
+    } cases[] = {{keysPath(), 1}, {valuesPath(), "def"}};
+    for (const auto& each : cases) {
         for (const QString& kind : test::kNonRegularFiles) {
             setInAnotherProcess({{"old", 1}});
             EXPECT_TRUE(test::runForkedUnlessItHangs([&] {
                 set("new", 2);
-                test::putNonRegularFile(path, kind);
-                EXPECT_EQ(get("old"), expected);
+                test::putNonRegularFile(each.path, kind);
+                EXPECT_EQ(get("old"), each.old);
                 flush();
-            })) << path
+            })) << each.path
                 << ' ' << kind;
             removeWhateverIsAt(keysPath());
             removeWhateverIsAt(valuesPath());

@@ -74,8 +74,7 @@ TEST(FileStream, ACommitFailsWhenSomethingElseHasTakenTheFilesPlace)
             EXPECT_EQ(stream->Commit(STGC_OVERWRITE), E_FAIL);
         })) << kind;
         EXPECT_FALSE(QFileInfo(path).isFile()) << kind;
-        QDir(path).removeRecursively();
-        QFile::remove(path);
+        test::removeNonRegularFile(path);
     }
 }
 

@@ -144,10 +144,7 @@ QByteArray idleTerminal()
 QString putNonRegularFile(const QString& path, const QString& kind)
 {
     QDir().mkpath(QFileInfo(path).path());
-    if (QFileInfo(path).isDir())
-        QDir(path).removeRecursively();
-    else
-        QFile::remove(path);
+    removeNonRegularFile(path);
     const QByteArray name = QFile::encodeName(path);
     const bool made = kind == "fifo"     ? ::mkfifo(name, 0600) == 0
                       : kind == "device" ? ::symlink(idleTerminal(), name) == 0
@@ -155,6 +152,14 @@ QString putNonRegularFile(const QString& path, const QString& kind)
     if (!made)
         qFatal("Cannot put a %s at %s", qPrintable(kind), qPrintable(path));
     return path;
+}
+
+void removeNonRegularFile(const QString& path)
+{
+    if (const QFileInfo existing(path); existing.isDir() && !existing.isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
 }
 
 void limitFileSize(int bytes)

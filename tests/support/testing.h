@@ -65,6 +65,9 @@ extern const QStringList kNonRegularFiles;
 /// there. Returns `path`.
 QString putNonRegularFile(const QString& path, const QString& kind);
 
+/// Removes what stands at `path`, and never what a link there points to.
+void removeNonRegularFile(const QString& path);
+
 /// Makes writes to files fail beyond `bytes`, as on a full disk, for the rest of the process.
 void limitFileSize(int bytes);
 

@@ -1,18 +1,9 @@
 #include "fixture.h"
 
-#include <QDir>
-#include <QFile>
-
 namespace crux::cache {
 namespace {
 
 using CacheFiles = CacheTest;
-
-void removeWhateverIsAt(const QString& path)
-{
-    QDir(path).removeRecursively();
-    QFile::remove(path);
-}
 
 TEST_F(CacheFiles, AnythingButARegularFileInAFilesPlaceLeavesTheCacheUnusable)
 {
@@ -25,7 +16,7 @@ TEST_F(CacheFiles, AnythingButARegularFileInAFilesPlaceLeavesTheCacheUnusable)
                 EXPECT_EQ(value(&source, "key", "def"), "def");
             })) << path
                 << ' ' << kind;
-            removeWhateverIsAt(path);
+            test::removeNonRegularFile(path);
         }
     }
 }
@@ -48,8 +39,8 @@ TEST_F(CacheFiles, AFileThatTurnsIntoAFifoOrDeviceHoldsNoReaderOrWriterUp)
                 flush();
             })) << each.path
                 << ' ' << kind;
-            removeWhateverIsAt(keysPath());
-            removeWhateverIsAt(valuesPath());
+            test::removeNonRegularFile(keysPath());
+            test::removeNonRegularFile(valuesPath());
         }
     }
     setInAnotherProcess({{"theirs", 3}});

@@ -1,6 +1,7 @@
 #include "base/filestream.h"
 
 #include "base/comobject.h"
+#include "base/regularfile.h"
 #include "base/streambase.h"
 #include "base/wholefile.h"
 
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <new>
 #include <string>
+
+#include <fcntl.h>
 
 namespace crux {
 namespace {
@@ -73,12 +76,11 @@ private:
 
 // A file that is to be emptied keeps its bytes until the commit, so that a stream that is dropped
 // unsaved destroys nothing.
-QIODevice::OpenMode openModeFor(DWORD mode)
+int openFlagsFor(DWORD mode)
 {
     if (mode & STGM_CREATE)
-        return QIODevice::ReadWrite;
-    return mode & STGM_READWRITE ? QIODevice::ReadWrite | QIODevice::ExistingOnly
-                                 : QIODevice::ReadOnly;
+        return O_RDWR | O_CREAT;
+    return mode & STGM_READWRITE ? O_RDWR : O_RDONLY;
 }
 
 } // namespace
@@ -86,13 +88,11 @@ QIODevice::OpenMode openModeFor(DWORD mode)
 HRESULT _XCreateStreamOnFile(const WCHAR* path, DWORD mode, IStream** out)
 {
     *out = nullptr;
-    // A pipe would block, and a device has no content that could be replaced.
-    const QFileInfo info(QStringView(path).toString());
-    if (info.filePath().isEmpty() || (info.exists() && !info.isFile()))
-        return E_FAIL;
-
-    QFile file(info.filePath());
-    if (!file.open(openModeFor(mode)) || file.size() > INT32_MAX)
+    const QString name = QStringView(path).toString();
+    const int flags = openFlagsFor(mode);
+    const FileDescriptor descriptor = openRegularFile(QFile::encodeName(name), flags);
+    QFile file;
+    if (!descriptor || !file.open(descriptor.get(), QIODevice::ReadOnly) || file.size() > INT32_MAX)
         return E_FAIL;
     const qint64 size = mode & STGM_CREATE ? 0 : file.size();
     std::string content(static_cast<std::size_t>(size), '\0');
@@ -100,7 +100,7 @@ HRESULT _XCreateStreamOnFile(const WCHAR* path, DWORD mode, IStream** out)
         return E_FAIL;
 
     // The working directory may change before the commit.
-    *out = new mbx::KCountObject<FileStream>(QFileInfo(file).canonicalFilePath(), file.isWritable(),
+    *out = new mbx::KCountObject<FileStream>(QFileInfo(name).canonicalFilePath(), flags != O_RDONLY,
                                              std::move(content));
     return S_OK;
 }

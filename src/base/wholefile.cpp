@@ -1,8 +1,11 @@
 #include "base/wholefile.h"
 
+#include "base/regularfile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+
+#include <fcntl.h>
 
 namespace crux {
 namespace {
@@ -17,8 +20,9 @@ bool openAndWrite(QFileDevice& file, const QByteArray& content)
 
 std::optional<QByteArray> readWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    const FileDescriptor descriptor = openRegularFile(QFile::encodeName(path), O_RDONLY);
+    QFile file;
+    if (!descriptor || !file.open(descriptor.get(), QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray content = file.readAll();
     if (file.error() != QFile::NoError)
@@ -26,15 +30,12 @@ std::optional<QByteArray> readWholeFile(const QString& path)
     return content;
 }
 
+// A device or a pipe at the path is left alone: renaming a new file over it would destroy it, and
+// writing into it would not save anything.
 bool replaceFile(const QString& path, const QByteArray& content)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || holdsNonRegularFile(path))
         return false;
-    // A device or a pipe is written to: renaming a new file over it would destroy it.
-    if (const QFileInfo existing(path); existing.exists() && !existing.isFile()) {
-        QFile device(path);
-        return openAndWrite(device, content);
-    }
     QSaveFile file(path);
     return openAndWrite(file, content) && file.commit();
 }

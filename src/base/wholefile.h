@@ -7,10 +7,12 @@
 
 namespace crux {
 
-/// The bytes of the file at `path`, or nothing when it cannot be opened or read to its end.
+/// The bytes of the regular file at `path`, or nothing when it cannot be opened or read to its end.
+/// Anything else there, a FIFO or a device or a folder, reads as missing; see `openRegularFile`.
 std::optional<QByteArray> readWholeFile(const QString& path);
 
-/// Creates the file at `path`, or replaces it whole or not at all. Its directory must exist.
+/// Creates the file at `path`, or replaces it whole or not at all. Its directory must exist. False,
+/// and nothing is touched, when something other than a regular file stands there.
 [[nodiscard]] bool replaceFile(const QString& path, const QByteArray& content);
 
 } // namespace crux

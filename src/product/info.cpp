@@ -4,6 +4,7 @@
 #include <crux/runtime/identity.h>
 
 #include "base/once.h"
+#include "base/regularfile.h"
 
 #include <QLocale>
 #include <QSettings>
@@ -18,13 +19,14 @@ namespace {
 
 struct SetupFile {
     std::mutex mutex;
-    QSettings settings{dirs::rudezoConfigs() + QLatin1String("/setup.cfg"), QSettings::IniFormat};
+    QSettings settings{settingsFileName(dirs::rudezoConfigs() + QLatin1String("/setup.cfg")),
+                       QSettings::IniFormat};
 };
 
 QVariant updaterValue(const QString& key, const QVariant& def)
 {
     const QString path = dirs::utility() + QLatin1String("/install.ini");
-    return QSettings(path, QSettings::IniFormat).value(key, def);
+    return QSettings(settingsFileName(path), QSettings::IniFormat).value(key, def);
 }
 
 quint32 numberFromClock()

@@ -3,6 +3,7 @@
 #include <crux/runtime/dirs.h>
 #include <crux/runtime/identity.h>
 
+#include "base/regularfile.h"
 #include "base/suite.h"
 
 #include <QFileInfo>
@@ -24,7 +25,7 @@ bool gotoUri(const QString&)
     return false;
 }
 
-KUWPSettings::KUWPSettings() : QSettings(QStringLiteral("/uwp.dat"), IniFormat)
+KUWPSettings::KUWPSettings() : QSettings(settingsFileName(QStringLiteral("/uwp.dat")), IniFormat)
 {
     beginGroup(organization());
     beginGroup(productName());

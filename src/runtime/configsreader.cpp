@@ -1,5 +1,7 @@
 #include <crux/runtime/configsreader.h>
 
+#include "base/regularfile.h"
+
 #include <QSettings>
 
 namespace crux {
@@ -13,7 +15,7 @@ QString keyInSection(const QString& key, const QString& section)
 } // namespace
 
 KConfigsReader::KConfigsReader(const QString& file, const QString& group)
-    : m_settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
+    : m_settings(std::make_unique<QSettings>(settingsFileName(file), QSettings::IniFormat))
 {
     m_settings->setIniCodec("UTF-8");
     m_settings->setFallbacksEnabled(false);

@@ -57,7 +57,7 @@ QString findPack(const QString& lang)
 {
     for (const QString& base : mui()) {
         QString candidate = candidateIn(base, lang);
-        if (!candidate.isEmpty() && QFileInfo::exists(packDescription(candidate)))
+        if (!candidate.isEmpty() && QFileInfo(packDescription(candidate)).isFile())
             return candidate;
     }
     if (lang == i18n::oemLangName() || lang == QLatin1String("oem"))

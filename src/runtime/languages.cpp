@@ -49,7 +49,7 @@ QVariant packValue(const QString& directory, const QString& key)
 
 bool isDisplayLanguage(const QString& directory)
 {
-    if (!QFileInfo::exists(dirs::packDescription(directory)))
+    if (!QFileInfo(dirs::packDescription(directory)).isFile())
         return false;
     const QVariant allowed = packValue(directory, QStringLiteral("CanBeUsedAsDisplayLanguage"));
     return !allowed.isValid() || allowed.toBool();

@@ -3,6 +3,7 @@
 #include <crux/runtime/identity.h>
 
 #include "base/once.h"
+#include "base/regularfile.h"
 #include "base/settingsfile.h"
 #include "base/settingsgroup.h"
 #include "base/suite.h"
@@ -106,7 +107,7 @@ QSettings registryStyleSettings(QSettings::Scope scope, const QString& path)
     const QString folder = QFileInfo(suite::settings(scope).fileName()).absolutePath();
     const QLatin1String root(scope == QSettings::UserScope ? "HKEY_CURRENT_USER\\"
                                                            : "HKEY_LOCAL_MACHINE\\");
-    return QSettings(folder + u'/' + root + path, QSettings::NativeFormat);
+    return QSettings(settingsFileName(folder + u'/' + root + path), QSettings::NativeFormat);
 }
 
 QVariant unlessEmpty(const QVariant& value, const QVariant& def)

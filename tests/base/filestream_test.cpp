@@ -62,5 +62,21 @@ TEST(FileStream, ACommitReachesTheFileThatWasOpened)
     EXPECT_EQ(test::readFile(path), QByteArray("Xbcd\0Y", 6));
 }
 
+TEST(FileStream, ACommitFailsWhenSomethingElseHasTakenTheFilesPlace)
+{
+    const QString path = test::homePath("file");
+    for (const QString& kind : test::kNonRegularFiles) {
+        test::writeFile(path, "old");
+        const ComPtr<IStream> stream = open(path, kWritable);
+        test::putNonRegularFile(path, kind);
+        EXPECT_TRUE(test::runForkedUnlessItHangs([&] {
+            EXPECT_EQ(stream->Write("new", 3, nullptr), S_OK);
+            EXPECT_EQ(stream->Commit(STGC_OVERWRITE), E_FAIL);
+        })) << kind;
+        EXPECT_FALSE(QFileInfo(path).isFile()) << kind;
+        test::removeNonRegularFile(path);
+    }
+}
+
 } // namespace
 } // namespace crux

@@ -66,5 +66,17 @@ TEST(SortDictionary, EachInitTriesAgainUntilOneIsLoaded)
     }
 }
 
+TEST(SortDictionary, AnythingButARegularFileIsNoDictionary)
+{
+    chooseChineseSystemLocale();
+    for (const QString& kind : test::kNonRegularFiles) {
+        test::putNonRegularFile(test::exePath("mui/default/resource/sortdict/sortdict.txt"), kind);
+        EXPECT_TRUE(test::runForkedUnlessItHangs([] {
+            init();
+            EXPECT_FALSE(loadCustomizeDictSuccess());
+        })) << kind;
+    }
+}
+
 } // namespace
 } // namespace crux::locale

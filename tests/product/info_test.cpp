@@ -66,5 +66,17 @@ TEST(Info, ConcurrentFirstCallersShareOneSetupFileAndOneSession)
         EXPECT_EQ(answers, seen[0]);
 }
 
+TEST(Info, AnythingButARegularFileReadsAsAMissingOne)
+{
+    for (const QString& kind : test::kNonRegularFiles) {
+        test::putNonRegularFile(test::exePath("cfgs/setup.cfg"), kind);
+        test::putNonRegularFile(test::scratchPath("installation/utility/install.ini"), kind);
+        EXPECT_TRUE(test::runForkedUnlessItHangs([] {
+            EXPECT_EQ(version(), "...");
+            EXPECT_EQ(lowerVersion(), "0.0.0.0");
+        })) << kind;
+    }
+}
+
 } // namespace
 } // namespace crux::info

@@ -135,5 +135,17 @@ TEST(OnlineParams, ConcurrentFirstLookupsShareOneReadingForGood)
     expectFound(0);
 }
 
+TEST(OnlineParams, AnythingButARegularFileReadsAsAMissingOne)
+{
+    test::writeFile(configPath("onlineconfig.data"), kParams);
+    for (const QString& kind : test::kNonRegularFiles) {
+        test::putNonRegularFile(configPath("localconfig.data"), kind);
+        EXPECT_TRUE(test::runForkedUnlessItHangs([] {
+            QString json;
+            EXPECT_TRUE(getParam("twice", json));
+        })) << kind;
+    }
+}
+
 } // namespace
 } // namespace crux::onlineparams

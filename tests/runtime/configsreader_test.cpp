@@ -22,5 +22,17 @@ TEST(ConfigsReader, AnArrayEndsAtItsFirstGap)
     EXPECT_EQ(reader.array("b", "S"), QVariantList());
 }
 
+TEST(ConfigsReader, AnythingButARegularFileReadsAsAnEmptyOne)
+{
+    for (const QString& kind : test::kNonRegularFiles) {
+        const QString path = test::putNonRegularFile("a.ini", kind);
+        EXPECT_TRUE(test::runForkedUnlessItHangs([&] {
+            KConfigsReader reader(path, "");
+            EXPECT_FALSE(reader.value("key", "S").isValid());
+            EXPECT_EQ(reader.array("a", "S"), QVariantList());
+        })) << kind;
+    }
+}
+
 } // namespace
 } // namespace crux

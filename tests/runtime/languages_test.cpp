@@ -167,5 +167,17 @@ TEST(Languages, ConcurrentFirstCallsAgree)
     });
 }
 
+TEST(Languages, APackWhoseDescriptionIsNoRegularFileIsNotInstalled)
+{
+    installLanguage("en_US");
+    const QString description = installLanguage("fr_FR") + "/lang.conf";
+    for (const QString& kind : test::kNonRegularFiles) {
+        test::putNonRegularFile(description, kind);
+        EXPECT_TRUE(test::runForkedUnlessItHangs([] {
+            EXPECT_EQ(installedLanguages(), list("en_US"));
+        })) << kind;
+    }
+}
+
 } // namespace
 } // namespace crux::i18n

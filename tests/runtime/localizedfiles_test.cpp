@@ -104,5 +104,17 @@ TEST_F(LocalizedFiles, MuiSettingsTakeEachKeyFromTheFirstCopyThatHasIt)
     EXPECT_EQ(settings.values("absent"), QVariantList());
 }
 
+TEST_F(LocalizedFiles, ACopyNeverWritesIntoAFifoOrDevice)
+{
+    put("mui/fr");
+    for (const QString& kind : test::kNonRegularFiles) {
+        const QString destination = test::putNonRegularFile("copy", kind);
+        EXPECT_TRUE(test::runForkedUnlessItHangs([&] {
+            EXPECT_FALSE(copyFileTo(path, destination));
+        })) << kind;
+        EXPECT_FALSE(QFileInfo(destination).isFile()) << kind;
+    }
+}
+
 } // namespace
 } // namespace crux::i18n

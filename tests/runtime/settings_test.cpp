@@ -108,5 +108,18 @@ TEST(Settings, CommonValuesBelongToTheSuiteWhateverTheIdentity)
     EXPECT_EQ(queryCommonRegValue(QSettings::UserScope, "empty", "def"), "def");
 }
 
+TEST(Settings, ARegistryStylePathThatHoldsNoRegularFileReadsAsEmptyAndIsNotWritten)
+{
+    const QString path = test::homePath(R"(.config/Tallowin/HKEY_CURRENT_USER\A\B)");
+    for (const QString& kind : test::kNonRegularFiles) {
+        test::putNonRegularFile(path, kind);
+        EXPECT_TRUE(test::runForkedUnlessItHangs([] {
+            setValue(QSettings::UserScope, R"(A\B)", "key", "user");
+            EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "key", "def"), "def");
+        })) << kind;
+        EXPECT_FALSE(QFileInfo(path).isFile()) << kind;
+    }
+}
+
 } // namespace
 } // namespace crux::settings

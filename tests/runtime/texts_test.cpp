@@ -238,6 +238,19 @@ TEST(DateTimeText, FollowsTheSelectedPattern)
     EXPECT_EQ(i18n::getDateTimeString(0U, i18n::DateTimeFormat(-1)), "");
 }
 
+TEST_F(Texts, AnythingButARegularFileIsSkippedLikeAMissingOne)
+{
+    writeQm("dir/good.qm", {{"a", "good"}});
+    for (const QString& kind : test::kNonRegularFiles) {
+        test::putNonRegularFile("dir/odd.qm", kind);
+        EXPECT_TRUE(test::runForkedUnlessItHangs([] {
+            KTranslator translator;
+            translator.appendTrans("dir", {"odd", "good"});
+            EXPECT_EQ(translator.translate("Test", "a"), "good");
+        })) << kind;
+    }
+}
+
 } // namespace
 } // namespace crux
 

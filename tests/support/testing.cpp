@@ -1,15 +1,20 @@
 #include "support/testing.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +116,50 @@ bool runForked(const std::function<void()>& body)
     }
     int status = -1;
     return child > 0 && ::waitpid(child, &status, 0) == child && status == 0;
+}
+
+bool runForkedUnlessItHangs(const std::function<void()>& body)
+{
+    constexpr unsigned int kPatienceSeconds = 30;
+    return runForked([&] {
+        ::alarm(kPatienceSeconds);
+        body();
+    });
+}
+
+const QStringList kNonRegularFiles{"fifo", "device", "folder"};
+
+// The terminal's other end stays open, or reading ours would fail at once.
+QByteArray idleTerminal()
+{
+    static const int controller = [] {
+        const int descriptor = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0 || ::grantpt(descriptor) != 0 || ::unlockpt(descriptor) != 0)
+            qFatal("Cannot open a terminal");
+        return descriptor;
+    }();
+    return ::ptsname(controller);
+}
+
+QString putNonRegularFile(const QString& path, const QString& kind)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    removeNonRegularFile(path);
+    const QByteArray name = QFile::encodeName(path);
+    const bool made = kind == "fifo"     ? ::mkfifo(name, 0600) == 0
+                      : kind == "device" ? ::symlink(idleTerminal(), name) == 0
+                                         : QDir().mkdir(path);
+    if (!made)
+        qFatal("Cannot put a %s at %s", qPrintable(kind), qPrintable(path));
+    return path;
+}
+
+void removeNonRegularFile(const QString& path)
+{
+    if (const QFileInfo existing(path); existing.isDir() && !existing.isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
 }
 
 void limitFileSize(int bytes)

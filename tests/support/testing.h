@@ -50,6 +50,24 @@ ProcessResult run(const QString& program, const QStringList& arguments = {});
 /// or when an expectation in `body` failed. Call it before this process has started threads.
 [[nodiscard]] bool runForked(const std::function<void()>& body);
 
+/// Like `runForked`, for a body that might hang: the copy is killed, and fails, when it has not
+/// ended within half a minute.
+[[nodiscard]] bool runForkedUnlessItHangs(const std::function<void()>& body);
+
+/// What may stand where a file should be: a FIFO that no one opens for writing, a link to a device
+/// that a reader waits on for good and that swallows every write, and a folder.
+///
+/// The device is a terminal that this process holds and no one types into. It is never one of the
+/// system's, like /dev/zero: a save that replaced the target of a link would replace that, as root.
+extern const QStringList kNonRegularFiles;
+
+/// Puts one of `kNonRegularFiles` at `path`, with its missing parents, in place of whatever was
+/// there. Returns `path`.
+QString putNonRegularFile(const QString& path, const QString& kind);
+
+/// Removes what stands at `path`, and never what a link there points to.
+void removeNonRegularFile(const QString& path);
+
 /// Makes writes to files fail beyond `bytes`, as on a full disk, for the rest of the process.
 void limitFileSize(int bytes);
 

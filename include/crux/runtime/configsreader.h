@@ -23,7 +23,8 @@ class QSettings;
 
 namespace crux {
 
-/// Reads one file and never writes it. A missing or unreadable file reads as an empty one.
+/// Reads one file and never writes it. A missing or unreadable file reads as an empty one, and so
+/// does a FIFO, a device or a folder in its place.
 ///
 /// One thread at a time may use a reader.
 class CRUX_EXPORT KConfigsReader

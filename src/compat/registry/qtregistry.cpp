@@ -3,6 +3,7 @@
 #include "compat/registry/qtregistry.h"
 
 #include "base/comobject.h"
+#include "base/regularfile.h"
 #include "base/suite.h"
 
 #include <algorithm>
@@ -49,7 +50,8 @@ HRESULT KQtRegistry::OpenSys(HKEY root, const WCHAR* subkey)
 
 HRESULT KQtRegistry::OpenIni(const WCHAR* path)
 {
-    m_store.open(std::make_unique<QSettings>(QStringView(path).toString(), QSettings::IniFormat));
+    const QString file = settingsFileName(QStringView(path).toString());
+    m_store.open(std::make_unique<QSettings>(file, QSettings::IniFormat));
     return S_OK;
 }
 

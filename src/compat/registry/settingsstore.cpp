@@ -7,6 +7,8 @@
 #include "compat/registry/registrybase.h"
 #include "compat/registry/streamcontent.h"
 
+#include <QFileInfo>
+
 #include <new>
 
 namespace crux {
@@ -23,7 +25,7 @@ void SettingsStore::open(std::unique_ptr<QSettings> settings)
 
 HRESULT SettingsStore::openCfgFile(const QString& path, bool readOnly)
 {
-    if (cfgformat::id() == QSettings::InvalidFormat || !QFile::exists(path))
+    if (cfgformat::id() == QSettings::InvalidFormat || !QFileInfo(path).isFile())
         return E_FAIL;
     m_isReadOnly = readOnly;
     m_settings = std::make_unique<QSettings>(path, cfgformat::id());

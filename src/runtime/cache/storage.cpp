@@ -2,6 +2,8 @@
 
 #include <crux/runtime/dirs.h>
 
+#include "base/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,7 +37,7 @@ KCacheEngineDataStorage::KCacheEngineDataStorage(uint sourceId, const char* kind
 
 FileDescriptor KCacheEngineDataStorage::open(int flags) const
 {
-    return FileDescriptor(::open(m_encodedPath.constData(), flags | O_CLOEXEC, kFileMode));
+    return openRegularFile(m_encodedPath, flags, kFileMode);
 }
 
 bool KCacheEngineDataStorage::isAccessible() const

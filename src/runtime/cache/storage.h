@@ -14,9 +14,11 @@ class KCacheEngineDataStorage
 {
 public:
     const QString& path() const { return m_path; }
+    /// Invalid when anything but a regular file stands at the path; see `openRegularFile`.
     FileDescriptor open(int flags) const;
 
-    /// Whether the file is readable and writable. A missing one is created, empty.
+    /// Whether the file is readable and writable. A missing one is created, empty. A FIFO, device
+    /// or folder in its place makes the cache unusable, as if it could not be created.
     bool isAccessible() const;
 
     /// Whether its size or time differs from those at the last `refreshState`. True before that.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace crux::test {
 namespace {
@@ -215,6 +216,22 @@ TEST(SettingsRegistry, AnIniFileThatCouldNotBeSavedWholeIsNotChanged)
         EXPECT_EQ(registry->SetString(registry->GetRootKey(), u"new", u"1"), E_FAIL);
     }));
     EXPECT_EQ(readFile(path), before);
+}
+
+TEST(SettingsRegistry, AnythingButARegularFileOpensAsMissingAndIsLeftAlone)
+{
+    for (const QString& kind : kNonRegularFiles) {
+        const QString path = putNonRegularFile(homePath("r"), kind);
+        EXPECT_TRUE(runForkedUnlessItHangs([&] {
+            EXPECT_FALSE(openCached(path, 1));
+            EXPECT_FALSE(openTree(path));
+            const Registry ini = openIni(path);
+            EXPECT_EQ(dump(ini), QStringList());
+            setAll(ini, {"a=1"});
+            EXPECT_EQ(ini->Save(), E_ACCESSDENIED);
+        })) << kind;
+        EXPECT_FALSE(QFileInfo(path).isFile()) << kind;
+    }
 }
 
 } // namespace

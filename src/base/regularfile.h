@@ -1,0 +1,33 @@
+#pragma once
+
+// The one way to open a named file. Only a regular file is opened, and never with a wait: a FIFO
+// would block its reader until a writer comes, a device need never end, and a folder has no
+// bytes. Whatever else stands at a path reads as a missing file. Links are followed, since an
+// installation's files and a user's may be links; it is the target that must be a regular file.
+
+#include "base/filedescriptor.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace crux {
+
+/// Opens the regular file at `encodedPath` with the flags of `open(2)`: `O_RDONLY`, `O_WRONLY` or
+/// `O_RDWR`, and any of `O_CREAT`, `O_TRUNC` and `O_APPEND`. The descriptor is closed on exec and
+/// blocks as usual once open. It is invalid when the path holds anything but a regular file, and
+/// then nothing there was opened, created or cut.
+FileDescriptor openRegularFile(const QByteArray& encodedPath, int flags, mode_t mode = 0666);
+
+/// Whether something other than a regular file stands at `path`, following links. False when
+/// nothing does.
+bool holdsNonRegularFile(const QString& path);
+
+/// The name to hand `QSettings` for the file at `path`, which opens files by itself: `path`, or an
+/// empty name when something other than a regular file stands there. Under an empty name Qt reads
+/// nothing and saves nowhere, though the objects of one process that have it share their unsaved
+/// changes. What is put at the path after this check is not seen.
+QString settingsFileName(const QString& path);
+
+} // namespace crux

@@ -107,6 +107,8 @@ bool SettingsStore::beginChange()
         && !openTemporaryCopy(cfgformat::write(ownSettings(allKeys(QString())))))
         return false;
     m_wasChanged = true;
+    m_hasUnsavedChanges = true;
+    keepForExitSave();
     return true;
 }
 
@@ -167,9 +169,20 @@ try {
 
     if (!saveSettings(*m_settings))
         return E_ACCESSDENIED;
-    return m_targetStream ? copyToStream() : S_OK;
+    const HRESULT status = m_targetStream ? copyToStream() : S_OK;
+    m_hasUnsavedChanges = FAILED(status);
+    return status;
 } catch (const std::bad_alloc&) {
     return E_FAIL;
+}
+
+// A read-only store's copy holds nothing to keep, and would outlive the process.
+void SettingsStore::saveBeforeExit()
+{
+    if (m_isReadOnly)
+        m_tempFile.remove();
+    else if (m_hasUnsavedChanges)
+        save();
 }
 
 HRESULT SettingsStore::copyToStream()

@@ -1,0 +1,150 @@
+// hostMain("STORE WORDS..."): prints the count that the last run left in one store, and stores the
+// next. The words say how the host ends:
+//
+//     application  makes an application object, which is gone before the process ends
+//     after        changes only once its event loop has run, and not before
+//     saved        saves a change first, and then has Qt make more of its globals
+//     kept         never releases the registry
+//     clear        calls crux::clear()
+//
+// The loader's "dlclose" unloads this module before the process ends.
+
+#include <crux/crux.h>
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char* s_options = "";
+
+bool has(const char* word)
+{
+    return std::strstr(s_options, word) != nullptr;
+}
+
+// Qt makes these on first use, and destroys them before any exit handler registered earlier.
+void useQtsLazyGlobals()
+{
+    QRegularExpression(QStringLiteral("a+")).match(QStringLiteral("aa"));
+    QDomDocument document;
+    document.appendChild(document.createElement(QStringLiteral("a")));
+    document.toByteArray();
+}
+
+void runEventLoop()
+{
+    if (QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+}
+
+// The store's count, and a way to change it; `save` saves the changes so far where a host can.
+struct Store {
+    int (*count)();
+    void (*set)(int);
+    void (*save)();
+};
+
+IKRegistry* s_registry = nullptr;
+
+void openRegistry(HRESULT (*open)(IKRegistry**))
+{
+    if (!s_registry && FAILED(open(&s_registry)))
+        std::exit(3);
+}
+
+Store registry(HRESULT (*open)(IKRegistry**))
+{
+    static HRESULT (*s_open)(IKRegistry**) = open;
+    s_open = open;
+    return {[] {
+                openRegistry(s_open);
+                return s_registry->GetInt(s_registry->GetRootKey(), u"runs", nullptr);
+            },
+            [](int runs) {
+                openRegistry(s_open);
+                s_registry->SetInt(s_registry->GetRootKey(), u"runs", runs);
+            },
+            [] { s_registry->Save(); }};
+}
+
+Store storeNamed(const char* name)
+{
+    if (!std::strncmp(name, "settings", 8)) {
+        return {[] { return crux::settings::queryString("runs", "0", false).toInt(); },
+                [](int runs) { crux::settings::setValue("runs", QString::number(runs), false); },
+                runEventLoop};
+    }
+    if (!std::strncmp(name, "registrystyle", 13)) {
+        return {
+            [] {
+                return crux::settings::queryValue(QSettings::UserScope, "Host", "runs", 0).toInt();
+            },
+            [](int runs) { crux::settings::setValue(QSettings::UserScope, "Host", "runs", runs); },
+            [] {}};
+    }
+    if (!std::strncmp(name, "cache", 5)) {
+        static KCacheMuiSource source("any");
+        return {[] { return crux::cache::value(&source, "runs", 0).toInt(); },
+                [](int runs) { crux::cache::setValue(&source, "runs", runs); },
+                [] {
+                    // Enough writes to have the next turn of the event loop flush them.
+                    for (int write = 0; write < 10; ++write)
+                        crux::cache::setValue(&source, "spare", write);
+                    runEventLoop();
+                }};
+    }
+    if (!std::strncmp(name, "cfg", 3))
+        return registry([](IKRegistry** out) { return _XCreateRegFileEx(u"host.cfg", out, 0, 0); });
+    if (!std::strncmp(name, "readonly", 8))
+        return registry([](IKRegistry** out) { return _XCreateRegFileEx(u"host.cfg", out, 0, 1); });
+    if (!std::strncmp(name, "tree", 4))
+        return registry(
+            [](IKRegistry** out) { return _XCreateRegFileEx2(u"host.xml", out, 1, 0); });
+    if (!std::strncmp(name, "ini", 3))
+        return registry([](IKRegistry** out) { return _XCreateIniRegistry(u"host.ini", out); });
+    return registry([](IKRegistry** out) {
+        return _XCreateSysRegistry(HKEY_CURRENT_USER, u"Host\\Exit", out);
+    });
+}
+
+} // namespace
+
+extern "C" CRUX_EXPORT void hostMain(const char* options)
+{
+    s_options = options;
+    static int argc = 1;
+    static char name[] = "host";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (has("application"))
+        application = std::make_unique<QCoreApplication>(argc, argv);
+
+    crux::init("Tallowin", "Rudezo", "6.0", "host");
+    const Store store = storeNamed(options);
+    const int runs = store.count();
+    if (has("saved")) {
+        store.set(-1);
+        store.save();
+        useQtsLazyGlobals();
+    }
+    if (has("after"))
+        runEventLoop();
+    store.set(runs + 1);
+    if (!has("after"))
+        runEventLoop();
+    std::printf("%d", runs);
+
+    if (s_registry && !has("kept"))
+        s_registry->Release();
+    if (has("clear"))
+        crux::clear();
+}

@@ -98,10 +98,10 @@ QStringList SettingsStore::allKeys(const QString& group) const
 
 // All settings objects on one file share their changes, and write them when they please. So a
 // read-only store moves to a copy before its first change.
-bool SettingsStore::beginChange()
+bool SettingsStore::beginChange(qint64 growth)
 {
-    // Our own format notices a full disk when it writes.
-    if (!isCfg() && !hasRoomToSave(*m_settings))
+    // Our own format notices a full disk when it writes, and never replaces what it cannot read.
+    if (!isCfg() && !canSaveChange(*m_settings, growth))
         return false;
     if (m_isReadOnly && !m_wasChanged
         && !openTemporaryCopy(cfgformat::write(ownSettings(allKeys(QString())))))
@@ -127,16 +127,17 @@ QSettings::SettingsMap SettingsStore::ownSettings(const QStringList& keys)
 
 HRESULT SettingsStore::setValue(const QString& key, const QVariant& value)
 {
-    if (!beginChange())
+    if (!beginChange(growthBound(key, value)))
         return E_FAIL;
     m_settings->setValue(key, value);
     return S_OK;
 }
 
-// Qt can only remove a value and the group of the same name together.
+// Qt can only remove a value and the group of the same name together. The survivors were in the
+// file already, so it does not grow.
 HRESULT SettingsStore::removeAllBut(const QString& key, const QStringList& kept)
 {
-    if (!beginChange())
+    if (!beginChange(0))
         return E_FAIL;
     const QSettings::SettingsMap survivors = ownSettings(kept);
     m_settings->remove(key);

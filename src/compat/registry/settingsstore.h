@@ -59,7 +59,7 @@ public:
 
 private:
     bool openTemporaryCopy(const QByteArray& xml);
-    bool beginChange();
+    bool beginChange(qint64 growth);
     QSettings::SettingsMap ownSettings(const QStringList& keys);
     HRESULT removeAllBut(const QString& key, const QStringList& kept);
     HRESULT copyToStream();

@@ -34,8 +34,12 @@ constexpr qint64 kCloseRoom = qint64{64} << 20;
 // takes a few system calls, which cost more than a change itself.
 constexpr Clock::duration kFreshness = std::chrono::seconds(1);
 
-// Qt writes a character of a key or a value as at most six: "%U00E9" or "\x20ac".
-constexpr qint64 kBytesPerUnit = 6;
+// Qt writes a letter or a digit as it is, another character of ASCII as at most four ("%20" or
+// "\x1f"), and any other as at most six ("%U00E9" or "\x20ac").
+constexpr qint64 kBytesPerOtherAscii = 4;
+constexpr qint64 kBytesPerOtherUnit = 6;
+// A string list's ", " and the quotes around each item.
+constexpr qint64 kBytesAroundItem = 4;
 // A line's "=" and end, a new group's "[]" and end, a value's "@Variant()" and quotes.
 constexpr qint64 kBytesAroundValue = 32;
 
@@ -116,31 +120,41 @@ bool askAbout(const QString& path, qint64 growth, FileRoom& room)
     return canReserve(path, needed);
 }
 
-qint64 unitsOf(const QVariant& value)
+qint64 escapedTextSize(QStringView text)
+{
+    qint64 size = 0;
+    for (const QChar unit : text) {
+        const char16_t code = unit.unicode();
+        const bool isPlain = (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z')
+                             || (code >= u'0' && code <= u'9');
+        size += isPlain ? 1 : code < 0x80 ? kBytesPerOtherAscii : kBytesPerOtherUnit;
+    }
+    return size;
+}
+
+qint64 escapedValueSize(const QVariant& value)
 {
     switch (value.userType()) {
     case QMetaType::QString:
-        return value.toString().size();
+        return escapedTextSize(value.toString());
     case QMetaType::QStringList: {
-        qint64 units = 0;
+        qint64 size = 0;
         for (const QString& item : value.toStringList())
-            units += item.size() + 2; // ", " or quotes
-        return units;
+            size += escapedTextSize(item) + kBytesAroundItem;
+        return size;
     }
-    case QMetaType::QByteArray:
-        return value.toByteArray().size();
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-        return value.toString().size();
+        return escapedTextSize(value.toString());
     default: {
         QByteArray bytes;
         QDataStream stream(&bytes, QIODevice::WriteOnly);
         stream << value;
-        return bytes.size();
+        return kBytesPerOtherAscii * bytes.size();
     }
     }
 }
@@ -170,7 +184,7 @@ bool canSaveChange(const QSettings& settings, qint64 growth)
 // The key may also start a group of its own.
 qint64 growthBound(const QString& key, const QVariant& value)
 {
-    return kBytesPerUnit * (2 * qint64{key.size()} + unitsOf(value)) + kBytesAroundValue;
+    return 2 * escapedTextSize(key) + escapedValueSize(value) + kBytesAroundValue;
 }
 
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value)

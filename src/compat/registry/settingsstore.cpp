@@ -78,20 +78,32 @@ QVariant SettingsStore::value(const QString& key) const
     return m_settings->value(key);
 }
 
+// Qt reads a section of an INI file only when a key in it is asked for, and a group's listing asks
+// only for the group's own section. Another program may give a subkey a section of its own
+// ("[K\\sub]"), which Qt then leaves out. A listing at the top reads every section.
+void SettingsStore::readAllSections() const
+{
+    if (!isCfg())
+        m_settings->childKeys();
+}
+
 QStringList SettingsStore::childGroups(const QString& group) const
 {
+    readAllSections();
     const SettingsGroup entered(*m_settings, group);
     return m_settings->childGroups();
 }
 
 QStringList SettingsStore::childKeys(const QString& group) const
 {
+    readAllSections();
     const SettingsGroup entered(*m_settings, group);
     return m_settings->childKeys();
 }
 
 QStringList SettingsStore::allKeys(const QString& group) const
 {
+    readAllSections();
     const SettingsGroup entered(*m_settings, group);
     return m_settings->allKeys();
 }
@@ -139,6 +151,7 @@ HRESULT SettingsStore::removeAllBut(const QString& key, const QStringList& kept)
 {
     if (!beginChange(0))
         return E_FAIL;
+    readAllSections();
     const QSettings::SettingsMap survivors = ownSettings(kept);
     m_settings->remove(key);
     for (auto survivor = survivors.begin(); survivor != survivors.end(); ++survivor)
@@ -153,12 +166,16 @@ HRESULT SettingsStore::removeValue(const QString& key)
     QStringList inGroup = allKeys(key);
     for (QString& path : inGroup)
         path = joinPath(key, path);
-    return removeAllBut(key, inGroup);
+    const HRESULT status = removeAllBut(key, inGroup);
+    // A value in a file that Qt falls back on outlives the removal.
+    return FAILED(status) || !m_settings->contains(key) ? status : E_FAIL;
 }
 
 HRESULT SettingsStore::removeGroup(const QString& group)
 {
-    return removeAllBut(group, group.isEmpty() ? QStringList() : QStringList(group));
+    const HRESULT status =
+        removeAllBut(group, group.isEmpty() ? QStringList() : QStringList(group));
+    return FAILED(status) || allKeys(group).isEmpty() ? status : E_FAIL;
 }
 
 HRESULT SettingsStore::save()

@@ -58,6 +58,7 @@ public:
     void saveBeforeExit() override;
 
 private:
+    void readAllSections() const;
     bool openTemporaryCopy(const QByteArray& xml);
     bool beginChange(qint64 growth);
     QSettings::SettingsMap ownSettings(const QStringList& keys);

@@ -99,6 +99,9 @@ TEST(SettingsRegistry, TheMachinesValuesShowThroughButAreNeverCopiedToTheUser)
     setAll(registry, {"K:a=1", "K:b=2"});
     registry->DeleteValue(Key(registry, "K"), u"a");
     EXPECT_EQ(registry->RenameKey(Key(registry, "/"), u"Other"), E_INVALIDARG);
+    // What lives on in the machine's file was not deleted.
+    EXPECT_EQ(registry->DeleteKey(Key(registry, "K"), u"a"), E_FAIL);
+    EXPECT_EQ(registry->DeleteValue(Key(registry, "K\\a"), u"v"), E_FAIL);
     registry->Save();
     EXPECT_EQ(dump(registry), QStringList({"K:b=2", "K\\a:v=machine"}));
     EXPECT_EQ(readFile(homePath(".config/Maker/App.conf")), "[G]\nK\\b=2\n");

@@ -65,7 +65,8 @@ private:
         ComPtr<IKRegistry> registry;
     };
 
-    // Each registry saves itself when it is destroyed, or at exit if a host still holds it.
+    // Gives up the library's references at exit. A registry saves itself when it is destroyed, or
+    // then if a host still holds it.
     void close()
     {
         const std::lock_guard lock(m_mutex);

@@ -53,27 +53,22 @@ struct Store {
     void (*save)();
 };
 
+HRESULT (*s_openRegistry)(IKRegistry**) = nullptr;
 IKRegistry* s_registry = nullptr;
 
-void openRegistry(HRESULT (*open)(IKRegistry**))
+IKRegistry& registry()
 {
-    if (!s_registry && FAILED(open(&s_registry)))
+    if (!s_registry && FAILED(s_openRegistry(&s_registry)))
         std::exit(3);
+    return *s_registry;
 }
 
-Store registry(HRESULT (*open)(IKRegistry**))
+Store registryOpenedBy(HRESULT (*open)(IKRegistry**))
 {
-    static HRESULT (*s_open)(IKRegistry**) = open;
-    s_open = open;
-    return {[] {
-                openRegistry(s_open);
-                return s_registry->GetInt(s_registry->GetRootKey(), u"runs", nullptr);
-            },
-            [](int runs) {
-                openRegistry(s_open);
-                s_registry->SetInt(s_registry->GetRootKey(), u"runs", runs);
-            },
-            [] { s_registry->Save(); }};
+    s_openRegistry = open;
+    return {[] { return registry().GetInt(registry().GetRootKey(), u"runs", nullptr); },
+            [](int runs) { registry().SetInt(registry().GetRootKey(), u"runs", runs); },
+            [] { registry().Save(); }};
 }
 
 Store storeNamed(const char* name)
@@ -103,15 +98,18 @@ Store storeNamed(const char* name)
                 }};
     }
     if (!std::strncmp(name, "cfg", 3))
-        return registry([](IKRegistry** out) { return _XCreateRegFileEx(u"host.cfg", out, 0, 0); });
+        return registryOpenedBy(
+            [](IKRegistry** out) { return _XCreateRegFileEx(u"host.cfg", out, 0, 0); });
     if (!std::strncmp(name, "readonly", 8))
-        return registry([](IKRegistry** out) { return _XCreateRegFileEx(u"host.cfg", out, 0, 1); });
+        return registryOpenedBy(
+            [](IKRegistry** out) { return _XCreateRegFileEx(u"host.cfg", out, 0, 1); });
     if (!std::strncmp(name, "tree", 4))
-        return registry(
+        return registryOpenedBy(
             [](IKRegistry** out) { return _XCreateRegFileEx2(u"host.xml", out, 1, 0); });
     if (!std::strncmp(name, "ini", 3))
-        return registry([](IKRegistry** out) { return _XCreateIniRegistry(u"host.ini", out); });
-    return registry([](IKRegistry** out) {
+        return registryOpenedBy(
+            [](IKRegistry** out) { return _XCreateIniRegistry(u"host.ini", out); });
+    return registryOpenedBy([](IKRegistry** out) {
         return _XCreateSysRegistry(HKEY_CURRENT_USER, u"Host\\Exit", out);
     });
 }

@@ -2,7 +2,9 @@
 
 #include "base/once.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -76,10 +78,13 @@ void armExitSaves()
 void saveAtExit(void (*save)())
 {
     armExitSaves();
-    for (auto& slot : s_saves) {
-        void (*found)() = nullptr;
-        if (slot.compare_exchange_strong(found, save) || found == save)
-            break;
+    const auto isKnown = [save](const auto& slot) { return slot.load() == save; };
+    if (std::none_of(std::begin(s_saves), std::end(s_saves), isKnown)) {
+        for (auto& slot : s_saves) {
+            void (*found)() = nullptr;
+            if (slot.compare_exchange_strong(found, save) || found == save)
+                break;
+        }
     }
     ensureRun();
 }

@@ -189,7 +189,8 @@ qint64 growthBound(const QString& key, const QVariant& value)
 
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value)
 {
-    if (!canSaveChange(settings, growthBound(settings.group() + u'/' + key, value)))
+    const qint64 group = 2 * escapedTextSize(settings.group());
+    if (!canSaveChange(settings, group + growthBound(key, value)))
         return false;
     settings.setValue(key, value);
     return true;

@@ -1,6 +1,7 @@
 #include "support/testing.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace crux {
 namespace {
@@ -52,8 +53,8 @@ class HostExit : public testing::TestWithParam<const char*>
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, HostExit,
-                         testing::Values("settings", "registrystyle", "cache", "cfg", "tree", "ini",
-                                         "system"),
+                         testing::Values("settings", "registrystyle", "cache", "cfg", "tree",
+                                         "stream", "ini", "system"),
                          [](const auto& info) { return std::string(info.param); });
 
 // Each run prints what the last one left, and stores one more; one run after all checks the last.
@@ -62,7 +63,10 @@ TEST_P(HostExit, EveryWayOfEndingKeepsTheLastChange)
     test::writeFile("host.cfg", "");
     const QString loader = test::installProgram(LOADER);
     const QString store = GetParam();
-    const QStringList ways = endings(!store.contains("settings") && store != "cache") << QString();
+    QStringList ways = endings(!store.contains("settings") && store != "cache") << QString();
+    // A host's stream must outlive the registry, and one in a module that is gone does not.
+    if (store == "stream")
+        ways = ways.filter(QRegularExpression("^(?!.*dlclose.*kept)"));
 
     for (int run = 0; run < ways.size(); ++run) {
         SCOPED_TRACE(ways.at(run).toStdString());

@@ -16,9 +16,12 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -71,6 +74,96 @@ Store registryOpenedBy(HRESULT (*open)(IKRegistry**))
             [] { registry().Save(); }};
 }
 
+// The registry's stream, which keeps its file up to date with its bytes, as a host's may. It is
+// never destroyed, so that it outlives a registry that the host keeps.
+class FileBackedStream final : public IStream
+{
+public:
+    explicit FileBackedStream(const char* path) : m_path(path)
+    {
+        if (std::FILE* file = std::fopen(path, "rb")) {
+            char buffer[4096];
+            while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file))
+                m_bytes.append(buffer, count);
+            std::fclose(file);
+        }
+    }
+
+    HRESULT QueryInterface(const GUID&, void**) override { return E_NOTIMPL; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+
+    HRESULT Read(void* buffer, ULONG count, ULONG* read) override
+    {
+        const std::size_t left = m_bytes.size() - std::min(m_position, m_bytes.size());
+        const std::size_t taken = std::min<std::size_t>(count, left);
+        std::memcpy(buffer, m_bytes.data() + m_position, taken);
+        m_position += taken;
+        if (read)
+            *read = static_cast<ULONG>(taken);
+        return taken == count ? S_OK : S_FALSE;
+    }
+
+    HRESULT Write(const void* buffer, ULONG count, ULONG* written) override
+    {
+        if (m_bytes.size() < m_position + count)
+            m_bytes.resize(m_position + count);
+        std::memcpy(&m_bytes[m_position], buffer, count);
+        m_position += count;
+        if (written)
+            *written = count;
+        return store();
+    }
+
+    HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override
+    {
+        const std::size_t base = origin == STREAM_SEEK_SET   ? 0
+                                 : origin == STREAM_SEEK_CUR ? m_position
+                                                             : m_bytes.size();
+        m_position = base + static_cast<std::int32_t>(move.LowPart);
+        if (position)
+            *position = {static_cast<DWORD>(m_position), 0};
+        return S_OK;
+    }
+
+    HRESULT SetSize(ULARGE_INTEGER size) override
+    {
+        m_bytes.resize(size.LowPart);
+        return store();
+    }
+
+    HRESULT Stat(STATSTG* record, DWORD) override
+    {
+        *record = {};
+        record->type = STGTY_STREAM;
+        record->cbSize = {static_cast<DWORD>(m_bytes.size()), 0};
+        return S_OK;
+    }
+
+    HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT Commit(DWORD) override { return S_OK; }
+    HRESULT Revert() override { return E_NOTIMPL; }
+    HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    HRESULT store()
+    {
+        std::FILE* const file = std::fopen(m_path, "wb");
+        const bool stored =
+            file && std::fwrite(m_bytes.data(), 1, m_bytes.size(), file) == m_bytes.size();
+        return (file ? std::fclose(file) == 0 : false) && stored ? S_OK : E_FAIL;
+    }
+
+    const char* m_path;
+    std::string m_bytes;
+    std::size_t m_position = 0;
+};
+
 Store storeNamed(const char* name)
 {
     if (!std::strncmp(name, "settings", 8)) {
@@ -106,6 +199,12 @@ Store storeNamed(const char* name)
     if (!std::strncmp(name, "tree", 4))
         return registryOpenedBy(
             [](IKRegistry** out) { return _XCreateRegFileEx2(u"host.xml", out, 1, 0); });
+    if (!std::strncmp(name, "stream", 6)) {
+        return registryOpenedBy([](IKRegistry** out) {
+            static FileBackedStream* const stream = new FileBackedStream("host.stream");
+            return _XCreateRegistry(stream, out, 0, 0, 0, 0, 0);
+        });
+    }
     if (!std::strncmp(name, "ini", 3))
         return registryOpenedBy(
             [](IKRegistry** out) { return _XCreateIniRegistry(u"host.ini", out); });

@@ -48,6 +48,7 @@ bool SettingsStore::openTemporaryCopy(const QByteArray& xml)
         || !m_tempFile.flush())
         return false;
     m_settings = std::make_unique<QSettings>(m_tempFile.fileName(), cfgformat::id());
+    keepForExitSave();
     return true;
 }
 
@@ -194,13 +195,13 @@ try {
     return E_FAIL;
 }
 
-// A read-only store's copy holds nothing to keep, and would outlive the process.
+// The private copy is of no more use, and would outlive the process.
 void SettingsStore::saveBeforeExit()
 {
-    if (m_isReadOnly)
-        m_tempFile.remove();
-    else if (m_hasUnsavedChanges)
+    if (m_hasUnsavedChanges)
         save();
+    if (m_tempFile.isOpen())
+        m_tempFile.remove();
 }
 
 HRESULT SettingsStore::copyToStream()

@@ -13,7 +13,7 @@ namespace crux {
 
 /// The settings behind a settings registry, and where they are saved. Keys are whole paths, and
 /// changing a value never touches the group of the same name, nor the other way round. What is
-/// unsaved when the process ends is saved then.
+/// unsaved when the process ends is saved then, and a private copy is removed.
 class SettingsStore : public ExitSaved
 {
 public:

@@ -74,8 +74,8 @@ Store registryOpenedBy(HRESULT (*open)(IKRegistry**))
             [] { registry().Save(); }};
 }
 
-// The registry's stream, which keeps its file up to date with its bytes, as a host's may. It is
-// never destroyed, so that it outlives a registry that the host keeps.
+// The registry's stream, which keeps its file up to date with its bytes, as a host's may. It
+// outlives its registry.
 class FileBackedStream final : public IStream
 {
 public:
@@ -164,6 +164,9 @@ private:
     std::size_t m_position = 0;
 };
 
+// Released with the registry, or never.
+std::unique_ptr<FileBackedStream> s_stream;
+
 Store storeNamed(const char* name)
 {
     if (!std::strncmp(name, "settings", 8)) {
@@ -201,8 +204,8 @@ Store storeNamed(const char* name)
             [](IKRegistry** out) { return _XCreateRegFileEx2(u"host.xml", out, 1, 0); });
     if (!std::strncmp(name, "stream", 6)) {
         return registryOpenedBy([](IKRegistry** out) {
-            static FileBackedStream* const stream = new FileBackedStream("host.stream");
-            return _XCreateRegistry(stream, out, 0, 0, 0, 0, 0);
+            s_stream = std::make_unique<FileBackedStream>("host.stream");
+            return _XCreateRegistry(s_stream.get(), out, 0, 0, 0, 0, 0);
         });
     }
     if (!std::strncmp(name, "ini", 3))
@@ -240,8 +243,12 @@ extern "C" CRUX_EXPORT void hostMain(const char* options)
         runEventLoop();
     std::printf("%d", runs);
 
-    if (s_registry && !has("kept"))
+    if (s_registry && !has("kept")) {
         s_registry->Release();
+        s_stream.reset();
+    } else {
+        s_stream.release();
+    }
     if (has("clear"))
         crux::clear();
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace crux::test {
 namespace {
@@ -206,6 +207,13 @@ TEST(SettingsRegistry, AFailedSyncLeavesTheFileWholeAndCanBeRepeated)
     const Registry belowAFile = openIni(path + "/r.ini");
     setAll(belowAFile, {"a=1"});
     EXPECT_EQ(belowAFile->Save(), E_ACCESSDENIED);
+
+    // Qt would put a file in the place of whatever is there.
+    QDir().mkpath(homePath("folder.ini"));
+    const Registry onAFolder = openIni(homePath("folder.ini"));
+    EXPECT_EQ(onAFolder->SetString(onAFolder->GetRootKey(), u"a", u"1"), E_FAIL);
+    EXPECT_EQ(onAFolder->Save(), E_ACCESSDENIED);
+    EXPECT_TRUE(QFileInfo(homePath("folder.ini")).isDir());
 }
 
 TEST(SettingsRegistry, AnIniFileThatCouldNotBeSavedWholeIsNotChanged)

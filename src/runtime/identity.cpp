@@ -1,5 +1,6 @@
 #include <crux/runtime/identity.h>
 
+#include "base/exitsave.h"
 #include "base/lockedmap.h"
 #include "base/once.h"
 #include "runtime/identity_p.h"
@@ -26,6 +27,8 @@ std::atomic<bool> s_vantaMode{false};
 bool init(const QString& organization, const QString& productName, const QString& productVersion,
           const QString& appName)
 {
+    // A host initialises from its first thread, which may leave all changes to others.
+    armExitSaves();
     if (!s_initialised) {
         s_identity.get() = {organization, productName, productVersion, appName};
         s_initialised = true;

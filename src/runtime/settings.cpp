@@ -2,6 +2,7 @@
 
 #include <crux/runtime/identity.h>
 
+#include "base/exitsave.h"
 #include "base/once.h"
 #include "base/regularfile.h"
 #include "base/settingsfile.h"
@@ -13,14 +14,15 @@
 #include <QEvent>
 #include <QFileInfo>
 
-#include <cstdlib>
 #include <mutex>
 
 namespace crux::settings {
 namespace {
 
-// The user's settings as one object for all threads. It is never destroyed, so whoever makes it
-// must see to a last flush.
+void flushProcessSettings();
+
+// The user's settings as one object for all threads. It is never destroyed, so the process flushes
+// it when it ends.
 class ProcessSettings : public QSettings
 {
 public:
@@ -42,13 +44,14 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_hasUnsavedValues |= writeSetting(*this, key, value);
+        saveAtExit(flushProcessSettings);
     }
 
     void flush()
     {
         const std::lock_guard lock(m_mutex);
         if (m_hasUnsavedValues)
-            sync();
+            m_hasUnsavedValues = !saveSettings(*this);
     }
 
 protected:
@@ -67,26 +70,26 @@ private:
     bool m_hasUnsavedValues = false;
 };
 
-// The exit handlers are registered after the object is made, so that they run before Qt destroys
-// the globals that it made for the object.
+CreateOnceSlot<ProcessSettings> s_privateSettings{nullptr};
+CreateOnceSlot<ProcessSettings> s_sharedSettings{nullptr};
+
 ProcessSettings* private_settings()
 {
-    static CreateOnceSlot<ProcessSettings> slot;
-    return lazyInstance(slot, [] {
-        auto* settings = new ProcessSettings(appName());
-        std::atexit([] { private_settings()->flush(); });
-        return settings;
-    });
+    return lazyInstance(s_privateSettings, [] { return new ProcessSettings(appName()); });
 }
 
 ProcessSettings* shared_settings()
 {
-    static CreateOnceSlot<ProcessSettings> slot;
-    return lazyInstance(slot, [] {
-        auto* settings = new ProcessSettings(QString());
-        std::atexit([] { shared_settings()->flush(); });
-        return settings;
-    });
+    return lazyInstance(s_sharedSettings, [] { return new ProcessSettings(QString()); });
+}
+
+// Neither is ever made only to be flushed.
+void flushProcessSettings()
+{
+    if (s_privateSettings.load())
+        private_settings()->flush();
+    if (s_sharedSettings.load())
+        shared_settings()->flush();
 }
 
 QVariant queryFreshValue(const QString& key, const QVariant& def)

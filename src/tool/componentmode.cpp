@@ -19,25 +19,31 @@ void runDesktopScript(ComponentMode mode)
 }
 
 // A later switch to another mode leaves the classic layouts in place.
-void writeMode(QSettings& settings, ComponentMode mode)
+QSettings::SettingsMap modeSettings(ComponentMode mode)
 {
+    QSettings::SettingsMap changes;
     if (mode == ClassicMode) {
         for (const char* name : kComponents) {
             const QLatin1String component(name);
-            settings.setValue(windowmode::layoutKey(component),
-                              windowmode::classicLayout(component));
+            changes.insert(windowmode::layoutKey(component), windowmode::classicLayout(component));
         }
     }
     const QString key = windowmode::settingKey();
-    settings.setValue(key, windowmode::storedValue(mode));
-    settings.setValue(key + QLatin1String("Install"), windowmode::storedValue(mode));
+    changes.insert(key, windowmode::storedValue(mode));
+    changes.insert(key + QLatin1String("Install"), windowmode::storedValue(mode));
+    return changes;
 }
 
 bool storeMode(ComponentMode mode)
 {
     QSettings settings = suite::settings();
-    if (hasRoomToSave(settings)) {
-        writeMode(settings, mode);
+    const QSettings::SettingsMap changes = modeSettings(mode);
+    qint64 growth = 0;
+    for (auto change = changes.begin(); change != changes.end(); ++change)
+        growth += growthBound(change.key(), change.value());
+    if (canSaveChange(settings, growth)) {
+        for (auto change = changes.begin(); change != changes.end(); ++change)
+            settings.setValue(change.key(), change.value());
         if (saveSettings(settings))
             return true;
     }

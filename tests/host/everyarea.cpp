@@ -64,7 +64,7 @@ void askTheRest()
 
 } // namespace
 
-extern "C" CRUX_EXPORT void useEveryArea(const char* options)
+extern "C" CRUX_EXPORT void hostMain(const char* options)
 {
     static int argc = 1;
     static char name[] = "host";

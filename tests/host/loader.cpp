@@ -7,7 +7,7 @@
 int main(int, char** argv)
 {
     void* const module = ::dlopen(argv[1], RTLD_NOW);
-    void* const entry = module ? ::dlsym(module, "useEveryArea") : nullptr;
+    void* const entry = module ? ::dlsym(module, "hostMain") : nullptr;
     if (!entry)
         return 2;
     reinterpret_cast<void (*)(const char*)>(entry)(argv[2]);

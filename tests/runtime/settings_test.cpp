@@ -81,6 +81,20 @@ TEST(Settings, AFullDiskCostsOnlyTheNewValue)
     EXPECT_EQ(test::readFile(userFile()), before);
 }
 
+TEST(Settings, UnderAFileSizeLimitAChangeThatFitsIsKeptAndReadBack)
+{
+    test::writeUserSettings("[General]\nold=" + QByteArray(10'000, 'x') + '\n');
+    ASSERT_TRUE(test::runForked([] {
+        init("Tallowin", "Rudezo", "6.0", "writer");
+        test::limitFileSize(100 * 1024);
+        setValue("new", QString("1"), false);
+        EXPECT_EQ(queryString("new", "", false), "1");
+        setValue(QSettings::UserScope, "A", "new", "2");
+        EXPECT_EQ(queryString(QSettings::UserScope, "A", "new", ""), "2");
+    }));
+    EXPECT_EQ(QSettings(userFile(), QSettings::IniFormat).value("writer/new"), "1");
+}
+
 TEST(Settings, RegistryStylePathsDoNotDependOnTheWorkingDirectory)
 {
     test::writeFile(R"(HKEY_CURRENT_USER\A\B)", "planted=yes\n");

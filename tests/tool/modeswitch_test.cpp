@@ -170,6 +170,17 @@ TEST(ModeSwitch, UnwritableSettingsFailWithOneWarningAndNoRestart)
     }
 }
 
+TEST(ModeSwitch, AFileSizeLimitThatLeavesRoomStillStoresTheMode)
+{
+    test::writeUserSettings("[Other]\nkept=" + QByteArray(10'000, 'x') + '\n');
+    EXPECT_TRUE(test::runForked([] {
+        test::installStandIns();
+        test::limitFileSize(100 * 1024);
+        EXPECT_EQ(test::runTool({kClassic}, chooseClassic), 0);
+        EXPECT_EQ(test::storedSettings().value(kModeKey), "classical");
+    }));
+}
+
 // The worker's end is queued, so it cannot be handled before this returns.
 void tryToInterrupt(const QString& expectedTitle)
 {

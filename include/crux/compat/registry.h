@@ -94,8 +94,8 @@ struct IKRegistry : IUnknown {
     /// `EnumKey`.
     virtual const WCHAR* EnumValue(HKEY key, int index, const WCHAR** name, HRESULT* status) = 0;
 
-    /// Writes the changes, as the last `Release` does too. After a failure they are kept for the
-    /// next attempt.
+    /// Writes the changes. The last `Release` does so too, and so does the end of the process while
+    /// a host still holds the registry. After a failure they are kept for the next attempt.
     ///
     /// A file or stream that could not be read to its end is never written over: changes to it give
     /// `E_ACCESSDENIED`. A read-only registry keeps its changes to itself; the tree then gives

@@ -61,7 +61,10 @@ CRUX_EXPORT HRESULT _XCreateSysRegistry(HKEY root, const WCHAR* subkey, IKRegist
 
 /// A settings registry on the INI file at `path`, which need not exist.
 ///
-/// Here and in `_XCreateSysRegistry`, a change gives `E_FAIL` while the disk is all but full.
+/// Here and in `_XCreateSysRegistry`, a change gives `E_FAIL` when the file, grown by it, would not
+/// fit on the disk or under the process's limit of file sizes, or when something other than a
+/// regular file is at its path. Another program may keep a subkey in a section of its own
+/// ("[K\sub]"); such subkeys are listed, renamed and deleted with their key.
 CRUX_EXPORT HRESULT _XCreateIniRegistry(const WCHAR* path, IKRegistry** out);
 
 } // extern "C"

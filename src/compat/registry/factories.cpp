@@ -1,11 +1,11 @@
 #include <crux/compat/registryfactories.h>
 
 #include "base/comobject.h"
+#include "base/exitsave.h"
 #include "base/once.h"
 #include "compat/registry/qtregistry.h"
 #include "compat/registry/xmlregistry.h"
 
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <new>
@@ -52,7 +52,7 @@ public:
         *out = entry.registry.get();
         if (*out) {
             (*out)->AddRef();
-            closeAtExit();
+            saveAtExit([] { instance().close(); });
         }
         return entry.status;
     }
@@ -65,21 +65,11 @@ private:
         ComPtr<IKRegistry> registry;
     };
 
-    // Called once a settings object exists, so that the handler runs before Qt destroys the globals
-    // that it made for the object.
-    static void closeAtExit()
-    {
-        [[maybe_unused]] static const int registered = std::atexit([] { instance().close(); });
-    }
-
-    // Ours may not be the last reference, and a host that keeps one must not lose its changes.
+    // Gives up the library's references at exit. A registry saves itself when it is destroyed, or
+    // then if a host still holds it.
     void close()
     {
         const std::lock_guard lock(m_mutex);
-        for (const auto& [key, entry] : m_entries) {
-            if (entry.registry)
-                entry.registry->Save();
-        }
         m_entries.clear();
     }
 

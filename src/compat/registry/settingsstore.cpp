@@ -50,6 +50,7 @@ bool SettingsStore::openTemporaryCopy(const QByteArray& xml)
         || !m_tempFile.flush())
         return false;
     m_settings = std::make_unique<QSettings>(m_tempFile.fileName(), cfgformat::id());
+    keepForExitSave();
     return true;
 }
 
@@ -80,35 +81,49 @@ QVariant SettingsStore::value(const QString& key) const
     return m_settings->value(key);
 }
 
+// Qt reads a section of an INI file only when a key in it is asked for, and a group's listing asks
+// only for the group's own section. Another program may give a subkey a section of its own
+// ("[K\\sub]"), which Qt then leaves out. A listing at the top reads every section.
+void SettingsStore::readAllSections() const
+{
+    if (!isCfg())
+        m_settings->childKeys();
+}
+
 QStringList SettingsStore::childGroups(const QString& group) const
 {
+    readAllSections();
     const SettingsGroup entered(*m_settings, group);
     return m_settings->childGroups();
 }
 
 QStringList SettingsStore::childKeys(const QString& group) const
 {
+    readAllSections();
     const SettingsGroup entered(*m_settings, group);
     return m_settings->childKeys();
 }
 
 QStringList SettingsStore::allKeys(const QString& group) const
 {
+    readAllSections();
     const SettingsGroup entered(*m_settings, group);
     return m_settings->allKeys();
 }
 
 // All settings objects on one file share their changes, and write them when they please. So a
 // read-only store moves to a copy before its first change.
-bool SettingsStore::beginChange()
+bool SettingsStore::beginChange(qint64 growth)
 {
-    // Our own format notices a full disk when it writes.
-    if (!isCfg() && !hasRoomToSave(*m_settings))
+    // Our own format notices a full disk when it writes, and never replaces what it cannot read.
+    if (!isCfg() && !canSaveChange(*m_settings, growth))
         return false;
     if (m_isReadOnly && !m_wasChanged
         && !openTemporaryCopy(cfgformat::write(ownSettings(allKeys(QString())))))
         return false;
     m_wasChanged = true;
+    m_hasUnsavedChanges = true;
+    keepForExitSave();
     return true;
 }
 
@@ -127,17 +142,19 @@ QSettings::SettingsMap SettingsStore::ownSettings(const QStringList& keys)
 
 HRESULT SettingsStore::setValue(const QString& key, const QVariant& value)
 {
-    if (!beginChange())
+    if (!beginChange(growthBound(key, value)))
         return E_FAIL;
     m_settings->setValue(key, value);
     return S_OK;
 }
 
-// Qt can only remove a value and the group of the same name together.
+// Qt can only remove a value and the group of the same name together. The survivors were in the
+// file already, so it does not grow.
 HRESULT SettingsStore::removeAllBut(const QString& key, const QStringList& kept)
 {
-    if (!beginChange())
+    if (!beginChange(0))
         return E_FAIL;
+    readAllSections();
     const QSettings::SettingsMap survivors = ownSettings(kept);
     m_settings->remove(key);
     for (auto survivor = survivors.begin(); survivor != survivors.end(); ++survivor)
@@ -152,12 +169,16 @@ HRESULT SettingsStore::removeValue(const QString& key)
     QStringList inGroup = allKeys(key);
     for (QString& path : inGroup)
         path = joinPath(key, path);
-    return removeAllBut(key, inGroup);
+    const HRESULT status = removeAllBut(key, inGroup);
+    // A value in a file that Qt falls back on outlives the removal.
+    return FAILED(status) || !m_settings->contains(key) ? status : E_FAIL;
 }
 
 HRESULT SettingsStore::removeGroup(const QString& group)
 {
-    return removeAllBut(group, group.isEmpty() ? QStringList() : QStringList(group));
+    const HRESULT status =
+        removeAllBut(group, group.isEmpty() ? QStringList() : QStringList(group));
+    return FAILED(status) || allKeys(group).isEmpty() ? status : E_FAIL;
 }
 
 HRESULT SettingsStore::save()
@@ -169,9 +190,20 @@ try {
 
     if (!saveSettings(*m_settings))
         return E_ACCESSDENIED;
-    return m_targetStream ? copyToStream() : S_OK;
+    const HRESULT status = m_targetStream ? copyToStream() : S_OK;
+    m_hasUnsavedChanges = FAILED(status);
+    return status;
 } catch (const std::bad_alloc&) {
     return E_FAIL;
+}
+
+// The private copy is of no more use, and would outlive the process.
+void SettingsStore::saveBeforeExit()
+{
+    if (m_hasUnsavedChanges)
+        save();
+    if (m_tempFile.isOpen())
+        m_tempFile.remove();
 }
 
 HRESULT SettingsStore::copyToStream()

@@ -2,6 +2,8 @@
 
 #include <crux/compat/stream.h>
 
+#include "base/exitsave.h"
+
 #include <QSettings>
 #include <QTemporaryFile>
 
@@ -10,10 +12,14 @@
 namespace crux {
 
 /// The settings behind a settings registry, and where they are saved. Keys are whole paths, and
-/// changing a value never touches the group of the same name, nor the other way round.
-class SettingsStore
+/// changing a value never touches the group of the same name, nor the other way round. What is
+/// unsaved when the process ends is saved then, and a private copy is removed.
+class SettingsStore : public ExitSaved
 {
 public:
+    SettingsStore() = default;
+    ~SettingsStore() { forgetAtExit(); }
+
     /// One of these is called once, on a new object.
     ///@{
     void open(std::unique_ptr<QSettings> settings);
@@ -49,9 +55,12 @@ public:
 
     HRESULT save();
 
+    void saveBeforeExit() override;
+
 private:
+    void readAllSections() const;
     bool openTemporaryCopy(const QByteArray& xml);
-    bool beginChange();
+    bool beginChange(qint64 growth);
     QSettings::SettingsMap ownSettings(const QStringList& keys);
     HRESULT removeAllBut(const QString& key, const QStringList& kept);
     HRESULT copyToStream();
@@ -62,6 +71,7 @@ private:
     bool m_isReadOnly = false;
     bool m_isStreamDamaged = false;
     bool m_wasChanged = false;
+    bool m_hasUnsavedChanges = false;
 };
 
 /// `path` inside `group`. Either may be empty.

@@ -21,6 +21,7 @@ std::atomic<std::uint64_t> s_changeCount{0};
 
 KXMLRegistry::~KXMLRegistry()
 {
+    forgetAtExit();
     KXMLRegistry::Save();
 }
 
@@ -68,9 +69,16 @@ try {
     return E_FAIL;
 }
 
+void KXMLRegistry::saveBeforeExit()
+{
+    if (m_isModified)
+        Save();
+}
+
 void KXMLRegistry::SetModified()
 {
     m_isModified = true;
+    keepForExitSave();
     if (++s_changeCount % kChangesPerSave == 0)
         Save();
 }

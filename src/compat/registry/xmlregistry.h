@@ -3,12 +3,14 @@
 #include <crux/compat/stream.h>
 
 #include "base/comobject.h"
+#include "base/exitsave.h"
 #include "compat/registry/treeregistry.h"
 
 namespace crux {
 
-/// The tree registry bound to its file, or to a stream in that format.
-class KXMLRegistry : public KRegistry
+/// The tree registry bound to its file, or to a stream in that format. What is unsaved when the
+/// process ends is saved then.
+class KXMLRegistry : public KRegistry, public ExitSaved
 {
 public:
     /// One of these is called once, on a new object. `E_FAIL` when there is nothing to read.
@@ -18,6 +20,8 @@ public:
     ///@}
 
     HRESULT Save() override;
+
+    void saveBeforeExit() override;
 
 protected:
     ~KXMLRegistry();

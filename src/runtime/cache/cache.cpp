@@ -1,11 +1,11 @@
 #include <crux/runtime/cache.h>
 
+#include "base/exitsave.h"
 #include "base/once.h"
 #include "runtime/cache/cache_p.h"
 #include "runtime/cache/engine.h"
 #include "runtime/tracescope.h"
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -13,7 +13,6 @@ namespace crux::cache {
 namespace {
 
 Once<std::map<uint, std::unique_ptr<KCacheEngine>>> s_engines;
-bool s_exitFlushIsDue = false;
 
 // An engine without its files is not kept, so that the next call tries again.
 KCacheEngine* makeEngine(uint id)
@@ -30,17 +29,8 @@ KCacheEngine* makeEngine(uint id)
 // application object, or the module that defined their type.
 void flushAtExit()
 {
-    s_exitFlushIsDue = false;
     for (const auto& [id, engine] : s_engines.get())
         engine->sync(KCacheEngine::Flush);
-}
-
-// A write from an exit-time destructor may come after the handler has run. It registers the
-// handler anew, and exit() runs it again.
-void ensureFlushAtExit()
-{
-    if (!s_exitFlushIsDue)
-        s_exitFlushIsDue = std::atexit(flushAtExit) == 0;
 }
 
 } // namespace
@@ -76,7 +66,7 @@ bool setValue(KCacheSource* source, const QString& key, const QVariant& value)
     if (!engine)
         return false;
     engine->setValue(key, value);
-    ensureFlushAtExit();
+    saveAtExit(flushAtExit);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "compat/registry/registrybase.h"
 
 #include <climits>
+#include <functional>
 
 namespace crux::test {
 namespace {
@@ -377,6 +378,54 @@ TEST_P(RegistryContract, TheDeepestKeyThatCanBeMadeCanBeReadAgain)
     EXPECT_EQ(dump(copy), QStringList(path + ":v=1"));
     setAll(copy, {"w=2"});
     EXPECT_EQ(copy->Save(), S_OK);
+}
+
+// Another program may give a subkey a section of its own, which Qt reads but never writes.
+TEST(ForeignIniRegistry, SubkeysInSectionsOfTheirOwnAreListedMovedAndDeleted)
+{
+    const QByteArray foreign = "[K]\nv=1\n[K\\sub]\nw=2\n[K\\sub\\deeper]\nx=3\n[Other]\ny=4\n";
+    const QStringList all = {"K:v=1", "K\\sub:w=2", "K\\sub\\deeper:x=3", "Other:y=4"};
+    const struct {
+        const char* name;
+        std::function<HRESULT(const Registry&)> change;
+        QStringList after;
+    } cases[] = {
+        {"list",
+         [](const Registry& registry) {
+             HRESULT status = E_FAIL;
+             const WCHAR* name = registry->EnumKey(Key(registry, "K"), 0, &status);
+             return QStringView(name) == u"sub" ? status : E_FAIL;
+         },
+         all},
+        {"rename",
+         [](const Registry& registry) { return registry->RenameKey(Key(registry, "K"), u"L"); },
+         {"L:v=1", "L\\sub:w=2", "L\\sub\\deeper:x=3", "Other:y=4"}},
+        {"rename a subkey",
+         [](const Registry& registry) {
+             return registry->RenameKey(Key(registry, "K\\sub"), u"s");
+         },
+         {"K:v=1", "K\\s:w=2", "K\\s\\deeper:x=3", "Other:y=4"}},
+        {"delete",
+         [](const Registry& registry) { return registry->DeleteKey(registry->GetRootKey(), u"K"); },
+         {"Other:y=4"}},
+    };
+    int run = 0;
+    for (const auto& row : cases) {
+        for (const bool isSystem : {false, true}) {
+            SCOPED_TRACE(QString("%1 %2").arg(row.name).arg(isSystem));
+            const QString name = QString("F%1").arg(run++);
+            const QString path = writeFile(
+                homePath(isSystem ? ".config/Maker/" + name + ".conf" : name + ".ini"), foreign);
+            const Registry registry =
+                isSystem ? openSystem(HKEY_CURRENT_USER, ("Maker/" + name).toStdU16String().c_str())
+                         : openIni(path);
+            EXPECT_EQ(row.change(registry), S_OK);
+            EXPECT_EQ(dump(registry), row.after);
+            EXPECT_EQ(registry->Save(), S_OK);
+            EXPECT_EQ(dump(openIni(writeFile(homePath(name + ".copy"), readFile(path)))),
+                      row.after);
+        }
+    }
 }
 
 } // namespace

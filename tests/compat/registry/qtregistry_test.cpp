@@ -100,6 +100,9 @@ TEST(SettingsRegistry, TheMachinesValuesShowThroughButAreNeverCopiedToTheUser)
     setAll(registry, {"K:a=1", "K:b=2"});
     registry->DeleteValue(Key(registry, "K"), u"a");
     EXPECT_EQ(registry->RenameKey(Key(registry, "/"), u"Other"), E_INVALIDARG);
+    // What lives on in the machine's file was not deleted.
+    EXPECT_EQ(registry->DeleteKey(Key(registry, "K"), u"a"), E_FAIL);
+    EXPECT_EQ(registry->DeleteValue(Key(registry, "K\\a"), u"v"), E_FAIL);
     registry->Save();
     EXPECT_EQ(dump(registry), QStringList({"K:b=2", "K\\a:v=machine"}));
     EXPECT_EQ(readFile(homePath(".config/Maker/App.conf")), "[G]\nK\\b=2\n");
@@ -204,6 +207,13 @@ TEST(SettingsRegistry, AFailedSyncLeavesTheFileWholeAndCanBeRepeated)
     const Registry belowAFile = openIni(path + "/r.ini");
     setAll(belowAFile, {"a=1"});
     EXPECT_EQ(belowAFile->Save(), E_ACCESSDENIED);
+
+    // Qt would put a file in the place of whatever is there.
+    QDir().mkpath(homePath("folder.ini"));
+    const Registry onAFolder = openIni(homePath("folder.ini"));
+    EXPECT_EQ(onAFolder->SetString(onAFolder->GetRootKey(), u"a", u"1"), E_FAIL);
+    EXPECT_EQ(onAFolder->Save(), E_ACCESSDENIED);
+    EXPECT_TRUE(QFileInfo(homePath("folder.ini")).isDir());
 }
 
 TEST(SettingsRegistry, AnIniFileThatCouldNotBeSavedWholeIsNotChanged)

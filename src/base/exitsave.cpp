@@ -1,0 +1,111 @@
+#include "base/exitsave.h"
+
+#include "base/once.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <mutex>
+#include <set>
+
+#include <unistd.h>
+
+namespace crux {
+namespace {
+
+// The stores of the library that save at exit; all fit, with room to spare.
+constexpr int kMaxSaves = 8;
+
+// Constant-initialised and never destroyed, so that each exit handler finds them whole.
+std::atomic<void (*)()> s_saves[kMaxSaves] = {};
+std::atomic<bool> s_runIsDue{false};
+
+struct KeptObjects {
+    std::mutex mutex;
+    std::set<ExitSaved*> objects;
+};
+Once<KeptObjects> s_kept;
+
+enum class ThreadRole : unsigned char { Unknown, Other, Armed, Ended };
+thread_local ThreadRole t_role = ThreadRole::Unknown;
+
+void runSaves()
+{
+    if (!s_runIsDue.exchange(false))
+        return;
+    for (const auto& slot : s_saves) {
+        if (void (*const save)() = slot.load())
+            save();
+    }
+}
+
+// Once the first thread has run the saves, only a later change has them run again: a save that
+// failed then would fail again, and by now Qt may be half gone.
+void ensureRun()
+{
+    if (!s_runIsDue.load(std::memory_order_relaxed) && !s_runIsDue.exchange(true))
+        std::atexit(runSaves);
+}
+
+struct EndOfFirstThread {
+    ~EndOfFirstThread()
+    {
+        t_role = ThreadRole::Ended;
+        runSaves();
+    }
+};
+
+void saveKeptObjects()
+{
+    KeptObjects& kept = s_kept.get();
+    const std::lock_guard lock(kept.mutex);
+    for (ExitSaved* object : kept.objects)
+        object->saveBeforeExit();
+}
+
+} // namespace
+
+void armExitSaves()
+{
+    if (t_role != ThreadRole::Unknown)
+        return;
+    t_role = ::gettid() == ::getpid() ? ThreadRole::Armed : ThreadRole::Other;
+    if (t_role == ThreadRole::Armed) {
+        [[maybe_unused]] static thread_local EndOfFirstThread end;
+    }
+}
+
+void saveAtExit(void (*save)())
+{
+    armExitSaves();
+    const auto isKnown = [save](const auto& slot) { return slot.load() == save; };
+    if (std::none_of(std::begin(s_saves), std::end(s_saves), isKnown)) {
+        for (auto& slot : s_saves) {
+            void (*found)() = nullptr;
+            if (slot.compare_exchange_strong(found, save) || found == save)
+                break;
+        }
+    }
+    ensureRun();
+}
+
+void ExitSaved::keepForExitSave()
+{
+    if (!m_isKept.exchange(true)) {
+        KeptObjects& kept = s_kept.get();
+        const std::lock_guard lock(kept.mutex);
+        kept.objects.insert(this);
+    }
+    saveAtExit(saveKeptObjects);
+}
+
+void ExitSaved::forgetAtExit()
+{
+    if (m_isKept.exchange(false)) {
+        KeptObjects& kept = s_kept.get();
+        const std::lock_guard lock(kept.mutex);
+        kept.objects.erase(this);
+    }
+}
+
+} // namespace crux

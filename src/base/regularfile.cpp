@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -39,6 +41,14 @@ FileDescriptor openRegularFile(const QByteArray& encodedPath, int flags, mode_t 
     if ((flags & O_TRUNC) && ::ftruncate(descriptor.get(), 0) != 0)
         return {};
     return descriptor;
+}
+
+std::optional<qint64> regularFileSize(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::optional<qint64>(0) : std::nullopt;
+    return S_ISREG(status.st_mode) ? std::optional<qint64>(status.st_size) : std::nullopt;
 }
 
 bool holdsNonRegularFile(const QString& path)

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 #include <sys/types.h>
 
 namespace crux {
@@ -19,6 +21,10 @@ namespace crux {
 /// blocks as usual once open. It is invalid when the path holds anything but a regular file, and
 /// then nothing there was opened, created or cut.
 FileDescriptor openRegularFile(const QByteArray& encodedPath, int flags, mode_t mode = 0666);
+
+/// The size of the regular file at `path`, following links: 0 when nothing stands there, and
+/// nothing when something else does or the path cannot be looked at.
+std::optional<qint64> regularFileSize(const QString& path);
 
 /// Whether something other than a regular file stands at `path`, following links. False when
 /// nothing does.

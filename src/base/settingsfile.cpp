@@ -1,6 +1,7 @@
 #include "base/settingsfile.h"
 
 #include "base/once.h"
+#include "base/regularfile.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -17,7 +18,6 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace crux {
@@ -57,16 +57,6 @@ struct KnownRooms {
 };
 
 Once<KnownRooms> s_rooms;
-
-// The size of the regular file at `path`, 0 when there is none, and nothing when something else
-// is there.
-std::optional<qint64> regularFileSize(const QString& path)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::optional<qint64>(0) : std::nullopt;
-    return S_ISREG(status.st_mode) ? std::optional<qint64>(status.st_size) : std::nullopt;
-}
 
 qint64 fileSizeLimit()
 {
@@ -164,7 +154,10 @@ qint64 escapedValueSize(const QVariant& value)
 bool canSaveChange(const QSettings& settings, qint64 growth)
 {
     KnownRooms& rooms = s_rooms.get();
+    // Without a file, as where something else stands at its path, a change could never be saved.
     const QString path = settings.fileName();
+    if (path.isEmpty())
+        return false;
     const std::lock_guard lock(rooms.mutex);
     FileRoom& room = rooms.byFile[path];
     const qint64 needed = room.fileSize + growth;
@@ -200,6 +193,8 @@ bool writeSetting(QSettings& settings, const QString& key, const QVariant& value
 // system file. A new one on the same file tries whatever is still unwritten, and meets only that.
 bool saveSettings(QSettings& settings)
 {
+    if (settings.fileName().isEmpty())
+        return false;
     settings.sync();
     return settings.status() == QSettings::NoError
            || QSettings(settings.fileName(), settings.format()).status() != QSettings::AccessError;

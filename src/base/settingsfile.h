@@ -14,11 +14,11 @@ namespace crux {
 
 /// Whether the settings' file may be replaced by one that is up to `growth` bytes larger.
 ///
-/// The path must hold a regular file or nothing, and the new file must fit beside the old one,
-/// within the process's limit of file sizes and the room on the disk. While there is plenty of
-/// room beyond it, what the file system said is trusted for a second, and each change adds its
-/// growth to the size it knew. When room is close, each call asks again and reserves the new file's
-/// size, which also meets a quota. Thread-safe.
+/// The settings must have a file name, its path must hold a regular file or nothing, and the new
+/// file must fit beside the old one, within the process's limit of file sizes and the room on the
+/// disk. While there is plenty of room beyond it, what the file system said is trusted for a
+/// second, and each change adds its growth to the size it knew. When room is close, each call asks
+/// again and reserves the new file's size, which also meets a quota. Thread-safe.
 bool canSaveChange(const QSettings& settings, qint64 growth);
 
 /// The most that setting `key` to `value` can add to an INI file.
@@ -27,7 +27,7 @@ qint64 growthBound(const QString& key, const QVariant& value);
 /// `QSettings::setValue`, if the changed file can be saved.
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value);
 
-/// Writes the changes now, and says whether they are in the file.
+/// Writes the changes now, and says whether they are in the file. False without a file name.
 [[nodiscard]] bool saveSettings(QSettings& settings);
 
 } // namespace crux

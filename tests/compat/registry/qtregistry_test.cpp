@@ -237,7 +237,7 @@ TEST(SettingsRegistry, AnythingButARegularFileOpensAsMissingAndIsLeftAlone)
             EXPECT_FALSE(openTree(path));
             const Registry ini = openIni(path);
             EXPECT_EQ(dump(ini), QStringList());
-            setAll(ini, {"a=1"});
+            EXPECT_EQ(ini->SetString(ini->GetRootKey(), u"a", u"1"), E_FAIL);
             EXPECT_EQ(ini->Save(), E_ACCESSDENIED);
         })) << kind;
         EXPECT_FALSE(QFileInfo(path).isFile()) << kind;

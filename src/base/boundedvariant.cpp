@@ -3,7 +3,10 @@
 #include "base/boundeddom.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -11,9 +14,35 @@ namespace crux {
 namespace {
 
 // The least that one more element of a list or map takes: a value's type and null flag, and for
-// a map the length of its key.
+// a map the length of its key. A string or a byte array takes at least its length.
 constexpr qint64 kValueHeaderSize = 5;
-constexpr qint64 kKeyLengthSize = 4;
+constexpr qint64 kLengthSize = 4;
+
+// An image's form: a 32-bit flag that it is not null, then a PNG file.
+constexpr char kNullImage[] = "\0\0\0\0";
+constexpr char kPngImage[] = "\0\0\0\1\x89PNG\r\n\x1a\n";
+
+// The types whose forms are of a fixed size, or strings and bytes that Qt reads as they come, or
+// text that Qt parses within bounds of its own. Not the types of the host, nor formatted text,
+// whose properties are values, nor curves and polygons, whose counts Qt trusts. An image is taken
+// only in the form that Qt writes, a PNG file: otherwise Qt would guess the format from its bytes.
+// clang-format off
+constexpr int kFollowedTypes[] = {
+    QMetaType::Bool, QMetaType::Int, QMetaType::UInt, QMetaType::LongLong, QMetaType::ULongLong,
+    QMetaType::Double, QMetaType::Float, QMetaType::Long, QMetaType::ULong, QMetaType::Short,
+    QMetaType::UShort, QMetaType::Char, QMetaType::SChar, QMetaType::UChar, QMetaType::QChar,
+    QMetaType::QString, QMetaType::QStringList, QMetaType::QByteArray, QMetaType::QByteArrayList,
+    QMetaType::QBitArray, QMetaType::QDate, QMetaType::QTime, QMetaType::QDateTime,
+    QMetaType::QUrl, QMetaType::QLocale, QMetaType::QUuid, QMetaType::QRegExp,
+    QMetaType::QRegularExpression, QMetaType::QRect, QMetaType::QRectF, QMetaType::QSize,
+    QMetaType::QSizeF, QMetaType::QLine, QMetaType::QLineF, QMetaType::QPoint, QMetaType::QPointF,
+    QMetaType::QJsonValue, QMetaType::QJsonObject, QMetaType::QJsonArray,
+    QMetaType::QJsonDocument, QMetaType::Nullptr, QMetaType::QColor, QMetaType::QTextLength,
+    QMetaType::QMatrix, QMetaType::QTransform, QMetaType::QMatrix4x4, QMetaType::QVector2D,
+    QMetaType::QVector3D, QMetaType::QVector4D, QMetaType::QQuaternion, QMetaType::QSizePolicy,
+    QMetaType::QImage,
+};
+// clang-format on
 
 // A list or map that the walk has entered: how many values are still to come in it.
 struct OpenLevel {
@@ -95,7 +124,7 @@ private:
         m_stream >> count;
         if (!isGood())
             return true;
-        const qint64 least = kValueHeaderSize + (keyed ? kKeyLengthSize : 0);
+        const qint64 least = kValueHeaderSize + (keyed ? kLengthSize : 0);
         // Qt would reserve room for the whole claim before it reads a single element.
         return count <= bytesLeft() / least && open({count, keyed});
     }
@@ -108,13 +137,25 @@ private:
         return true;
     }
 
-    // A value of a type that holds no values, which Qt reads as it will later. The types of the
-    // host, and formatted text, whose properties are values, are not followed.
+    // A value of a type that holds no values, which Qt reads as it will later.
     bool takeLeaf(int type)
     {
-        if (type >= QMetaType::User || type == QMetaType::QTextFormat
-            || !QMetaType::isRegistered(type)) {
+        if (!isFollowed(type))
             return false;
+        // Qt reserves room for as many elements as a list of these claims, before it reads one.
+        if (type == QMetaType::QStringList || type == QMetaType::QByteArrayList) {
+            const QByteArray count = m_stream.device()->peek(sizeof(quint32));
+            if (count.size() == sizeof(quint32)
+                && qFromBigEndian<quint32>(count.constData()) > bytesLeft() / kLengthSize) {
+                return false;
+            }
+        }
+        if (type == QMetaType::QImage) {
+            const QByteArray start = m_stream.device()->peek(sizeof(kPngImage) - 1);
+            if (!start.startsWith(QByteArray(kNullImage, sizeof(kNullImage) - 1))
+                && start != QByteArray(kPngImage, sizeof(kPngImage) - 1)) {
+                return false;
+            }
         }
         try {
             QVariant value(type, nullptr);
@@ -122,8 +163,15 @@ private:
                 m_stream.setStatus(QDataStream::ReadCorruptData);
             return true;
         } catch (const std::bad_alloc&) {
-            return false; // Qt reserves room for as many strings as a list claims to have.
+            return false;
         }
+    }
+
+    static bool isFollowed(int type)
+    {
+        return std::find(std::begin(kFollowedTypes), std::end(kFollowedTypes), type)
+                   != std::end(kFollowedTypes)
+               && QMetaType::isRegistered(type);
     }
 
     QDataStream m_stream;

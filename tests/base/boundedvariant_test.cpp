@@ -4,7 +4,10 @@
 
 #include "support/testing.h"
 
+#include <QColor>
 #include <QDate>
+#include <QEasingCurve>
+#include <QImage>
 #include <QUrl>
 
 namespace crux {
@@ -52,11 +55,15 @@ namespace {
 
 TEST(BoundedVariant, ValuesOfEveryKindAreReadAsQtWroteThem)
 {
+    QImage image(2, 3, QImage::Format_ARGB32);
+    image.fill(Qt::red);
     const QVariantMap value{
         {"list", QVariantList{1, "two", QByteArray("\0three", 6), QVariant(), QDate(2020, 2, 29)}},
         {"hash", QVariantHash{{"strings", QStringList{"a", "b"}}, {"url", QUrl("https://x.y/")}}},
         {"empty", QVariantList()},
         {"double", 0.5},
+        {"image", image},
+        {"color", QColor(1, 2, 3)},
     };
     const std::optional<QVariant> read = readBoundedVariant(streamed(QVariant(value)), kVersion);
     ASSERT_TRUE(read);
@@ -96,6 +103,10 @@ TEST(BoundedVariant, WhatTheCheckDoesNotFollowIsRefused)
         // Claims that no bytes could hold, for which Qt would reserve room at once.
         streamed(quint32{QMetaType::QVariantList}, notNull, quint32{0x10000000}, QVariant(7)),
         streamed(quint32{QMetaType::QVariantMap}, notNull, quint32{2}, QString(), QVariant(7)),
+        streamed(quint32{QMetaType::QStringList}, notNull, quint32{0x10000000}, QString()),
+        // Qt would guess the format of an image from its bytes, and try every reader it has.
+        streamed(quint32{QMetaType::QImage}, notNull, qint32{1}, QByteArray("<svg/>")),
+        streamed(QVariant(QEasingCurve(QEasingCurve::InBack))),
     };
     for (const QByteArray& bytes : cases)
         EXPECT_FALSE(readBoundedVariant(bytes, kVersion)) << bytes.toHex().constData();

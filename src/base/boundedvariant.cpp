@@ -44,16 +44,21 @@ constexpr int kFollowedTypes[] = {
 };
 // clang-format on
 
-// A list or map that the walk has entered: how many values are still to come in it.
+// A list or map that the walk has entered: how many values are still to come in it, and the
+// stream's status before it, which Qt sets aside while it reads a list or map.
 struct OpenLevel {
-    quint32 remaining;
-    bool keyed;
+    quint32 remaining = 0;
+    bool keyed = false;
+    bool setsStatusAside = false;
+    bool started = false;
+    QDataStream::Status statusBefore = QDataStream::Ok;
 };
 
 // Reads the bytes just as Qt's reader will, with the same stream and the same calls for each
 // piece, but keeps the open lists and maps in a vector of its own. Qt itself reads every value
 // that holds no further values, so the walk knows where the next one begins without knowing the
-// form of each type. Where Qt's reader would stop at bad bytes, so does the walk, and passes.
+// form of each type. Qt's reader goes on after a bad piece, and looks at the stream's status only
+// after each element of a list or map, so the walk does too.
 class VariantWalk
 {
 public:
@@ -67,13 +72,14 @@ public:
     {
         if (!takeValue())
             return false;
-        while (!m_open.empty() && isGood()) {
+        while (!m_open.empty()) {
             OpenLevel& level = m_open.back();
-            if (level.remaining == 0) {
-                m_open.pop_back();
+            if (level.remaining == 0 || (level.started && !isGood())) {
+                close();
                 continue;
             }
             --level.remaining;
+            level.started = true;
             if (level.keyed) {
                 QString key;
                 m_stream >> key;
@@ -102,17 +108,16 @@ private:
             if (type == QMetaType::UnknownType) // Qt refuses the name, and reads no further.
                 m_stream.setStatus(QDataStream::ReadCorruptData);
         }
-        if (!isGood() || type == QMetaType::UnknownType)
-            return true;
-
         switch (type) {
+        case QMetaType::UnknownType:
+            return true;
         case QMetaType::QVariantList:
             return enter(false);
         case QMetaType::QVariantMap:
         case QMetaType::QVariantHash:
             return enter(true);
         case QMetaType::QVariant:
-            return open({1, false});
+            return open({1, false, false, false, m_stream.status()});
         default:
             return takeLeaf(static_cast<int>(type));
         }
@@ -120,13 +125,23 @@ private:
 
     bool enter(bool keyed)
     {
+        const QDataStream::Status before = m_stream.status();
+        m_stream.resetStatus();
         quint32 count = 0;
         m_stream >> count;
-        if (!isGood())
-            return true;
         const qint64 least = kValueHeaderSize + (keyed ? kLengthSize : 0);
         // Qt would reserve room for the whole claim before it reads a single element.
-        return count <= bytesLeft() / least && open({count, keyed});
+        return count <= bytesLeft() / least && open({count, keyed, true, false, before});
+    }
+
+    void close()
+    {
+        const OpenLevel level = m_open.back();
+        m_open.pop_back();
+        if (level.setsStatusAside && level.statusBefore != QDataStream::Ok) {
+            m_stream.resetStatus();
+            m_stream.setStatus(level.statusBefore);
+        }
     }
 
     bool open(OpenLevel level)

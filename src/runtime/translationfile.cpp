@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // A translation file, as lrelease writes it, is a fixed magic number and then blocks, each a tag
@@ -46,8 +47,8 @@ constexpr qint64 kHashEntrySize = 8;
 
 // Qt reads the names of a hash bucket on until it meets a zero length, but lrelease ends no
 // bucket with one: a lookup of a context that is not in the file reads on past its table, one
-// length byte and at most 255 bytes at a time. After these zeros, each such read stops.
-constexpr int kPadding = 256;
+// length byte and at most 255 bytes at a time. In the padding, each such read stops.
+static_assert(kTranslationPadding > 255);
 
 struct Span {
     const uchar* data = nullptr;
@@ -82,13 +83,13 @@ bool splitBlocks(const QByteArray& file, Blocks& blocks)
     return true;
 }
 
-// Walks the items of the message that begins `at`, as a lookup reads them. `sound` marks where
-// walks have already found the rest of a message sound, so the file is walked about once.
+// Walks the items of the message that begins `at`, as a lookup reads them. `sound` marks the
+// items that walks have passed, so the file is walked about once: should one walk fail, so does
+// the whole file, and the marks no longer matter.
 bool isSoundMessage(const Span& messages, qint64 at, std::vector<bool>& sound)
 {
-    std::vector<qint64> walked;
     while (at < messages.size && !sound[at]) {
-        walked.push_back(at);
+        sound[at] = true;
         const uchar tag = messages.data[at];
         if (tag == kEnd)
             break;
@@ -103,8 +104,6 @@ bool isSoundMessage(const Span& messages, qint64 at, std::vector<bool>& sound)
             return false;
         at += kItemHeaderSize + length;
     }
-    for (const qint64 item : walked)
-        sound[item] = true;
     return true;
 }
 
@@ -174,11 +173,16 @@ bool areSoundNumerusRules(const Span& rules)
     return rules.size == 0; // There is no block; any other way here ends in a join.
 }
 
+QByteArray padded(QByteArray file)
+{
+    file.append(QByteArray(kTranslationPadding, '\0'));
+    return file;
+}
+
 class KeptTranslator : public QTranslator
 {
 public:
-    explicit KeptTranslator(const QByteArray& file)
-        : m_bytes(file + QByteArray(kPadding, '\0')), m_size(file.size())
+    explicit KeptTranslator(QByteArray file) : m_size(file.size()), m_bytes(padded(std::move(file)))
     {}
 
     bool loadKeptBytes()
@@ -187,8 +191,8 @@ public:
     }
 
 private:
-    const QByteArray m_bytes;
     const int m_size;
+    const QByteArray m_bytes;
 };
 
 } // namespace
@@ -201,11 +205,11 @@ bool isSoundTranslation(const QByteArray& file)
            && areSoundContexts(blocks[kContexts]) && areSoundNumerusRules(blocks[kNumerusRules]);
 }
 
-std::unique_ptr<QTranslator> loadTranslation(const QByteArray& file)
+std::unique_ptr<QTranslator> loadTranslation(QByteArray file)
 {
     if (!isSoundTranslation(file))
         return nullptr;
-    auto translator = std::make_unique<KeptTranslator>(file);
+    auto translator = std::make_unique<KeptTranslator>(std::move(file));
     if (!translator->loadKeptBytes())
         return nullptr;
     return translator;

@@ -15,12 +15,15 @@
 
 namespace crux {
 
+/// How many zero bytes follow the file in the copy that `loadTranslation` hands to Qt.
+constexpr int kTranslationPadding = 256;
+
 /// Whether every lookup that Qt's translator can make in `file` stays inside it, or ends in the
-/// zeros that `loadTranslation` puts after it. A file that names other files to load with it
+/// kTranslationPadding zeros after it. A file that names other files to load with it
 /// fails too: Qt would read those by itself.
 bool isSoundTranslation(const QByteArray& file);
 
 /// A translator on `file`, or null when the file fails the check or Qt does not load it.
-std::unique_ptr<QTranslator> loadTranslation(const QByteArray& file);
+std::unique_ptr<QTranslator> loadTranslation(QByteArray file);
 
 } // namespace crux

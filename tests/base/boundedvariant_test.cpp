@@ -104,6 +104,9 @@ TEST(BoundedVariant, WhatTheCheckDoesNotFollowIsRefused)
         streamed(quint32{QMetaType::QVariantList}, notNull, quint32{0x10000000}, QVariant(7)),
         streamed(quint32{QMetaType::QVariantMap}, notNull, quint32{2}, QString(), QVariant(7)),
         streamed(quint32{QMetaType::QStringList}, notNull, quint32{0x10000000}, QString()),
+        // Qt reads on after a key of half a character, and sets the status aside in a list.
+        streamed(quint32{QMetaType::QVariantMap}, notNull, quint32{1}, quint32{3}) + "abc"
+            + streamed(quint32{QMetaType::QVariantList}, notNull, quint32{0x10000000}),
         // Qt would guess the format of an image from its bytes, and try every reader it has.
         streamed(quint32{QMetaType::QImage}, notNull, qint32{1}, QByteArray("<svg/>")),
         streamed(QVariant(QEasingCurve(QEasingCurve::InBack))),

@@ -78,7 +78,7 @@ void peerLoad(benchmark::State& state)
     }
 }
 
-const Comparison loading("loading a translation file", ourLoad, "QTranslator::load", peerLoad, 2.0);
+const Comparison loading("loading a translation file", ourLoad, "QTranslator::load", peerLoad, 1.0);
 
 const Comparison translation("cached translation", translateEachText<kCachedTr>,
                              "QCoreApplication::translate",

@@ -2,7 +2,9 @@
 
 #include "base/boundeddom.h"
 
+#include <QDateTime>
 #include <QIODevice>
+#include <QTimeZone>
 #include <QtEndian>
 
 #include <algorithm>
@@ -176,10 +178,20 @@ private:
             QVariant value(type, nullptr);
             if (!QMetaType::load(m_stream, type, value.data()))
                 m_stream.setStatus(QDataStream::ReadCorruptData);
-            return true;
+            return canBeWrittenAgain(value);
         } catch (const std::bad_alloc&) {
             return false;
         }
+    }
+
+    // Of a time in a zone that it does not know, Qt reads a null zone, on which it then fails
+    // when it writes the time again.
+    static bool canBeWrittenAgain(const QVariant& value)
+    {
+        if (value.userType() != QMetaType::QDateTime)
+            return true;
+        const QDateTime time = value.toDateTime();
+        return time.timeSpec() != Qt::TimeZone || time.timeZone().isValid();
     }
 
     static bool isFollowed(int type)

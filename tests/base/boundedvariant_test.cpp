@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QDateTime>
 #include <QEasingCurve>
 #include <QImage>
 #include <QUrl>
@@ -110,6 +111,8 @@ TEST(BoundedVariant, WhatTheCheckDoesNotFollowIsRefused)
         // Qt would guess the format of an image from its bytes, and try every reader it has.
         streamed(quint32{QMetaType::QImage}, notNull, qint32{1}, QByteArray("<svg/>")),
         streamed(QVariant(QEasingCurve(QEasingCurve::InBack))),
+        // A time in a zone that Qt reads as a null one, and then fails on when it writes it.
+        streamed(quint32{QMetaType::QDateTime}, notNull, QDate(2020, 1, 1), QTime(), qint8{-33}),
     };
     for (const QByteArray& bytes : cases)
         EXPECT_FALSE(readBoundedVariant(bytes, kVersion)) << bytes.toHex().constData();

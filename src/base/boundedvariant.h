@@ -21,8 +21,9 @@ namespace crux {
 /// later), or an invalid one when they hold no whole value that this process can read.
 ///
 /// Nothing, and Qt reads none of it, when the value nests lists and maps more than
-/// kMaxNestingDepth levels deep, claims more elements than its bytes could hold, or holds a type
-/// whose form the check does not follow: a type of the host's own, or one with values inside.
+/// kMaxNestingDepth levels deep, claims more elements than its bytes could hold, or holds what
+/// the check does not follow: a type of the host's own, one with counts or values inside that Qt
+/// trusts, an image in any form but Qt's own, or a time that Qt could not write again.
 std::optional<QVariant> readBoundedVariant(const QByteArray& bytes, QDataStream::Version version);
 
 } // namespace crux

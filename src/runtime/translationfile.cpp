@@ -15,6 +15,7 @@
 //     contexts    a 16-bit size of a hash table, its 16-bit offsets (in pairs of bytes, 0 for
 //                 none), then the names of the contexts, each a length byte and the bytes
 //     rules       the plural forms' conditions, in a small code of operators and operands
+//     language    the language's name; dependencies, the names of files to load with this one
 namespace crux {
 namespace {
 

@@ -113,7 +113,7 @@ TEST(TranslationFile, AFileWhoseTablesPointOutsideIsRefused)
              f[rules + 7] = 0x22; // "n % 100 < 10", of one operand, where a range was
              f[f.size() - 1] = char(0xfe);
          }},
-        {"a join of an unknown kind", [&](QByteArray& f) { f[rules + 7] = 0x22; }},
+        {"a join of an unknown kind", [&](QByteArray& f) { f[rules + 2] = 0x13; }},
         {"a block past the file", [&](QByteArray& f) { put32(f, 17, 0x10000); }},
         {"another magic number", [&](QByteArray& f) { f[3] = 0; }},
         {"a block cut short", [&](QByteArray& f) { f.chop(3); }},

@@ -1,6 +1,7 @@
 #include "comparison.h"
 
 #include <crux/runtime/cachedtr.h>
+#include <crux/runtime/translators.h>
 
 #include "support/scratch.h"
 
@@ -55,6 +56,29 @@ void translateEachText(benchmark::State& state)
         return translate(kContext, text.constData(), nullptr, -1);
     });
 }
+
+// The whole file is read and checked before Qt sees it; Qt maps the file, and reads only its
+// block headers.
+void ourLoad(benchmark::State& state)
+{
+    if (!hasTranslator())
+        state.SkipWithError("The translation did not load");
+    for ([[maybe_unused]] auto iteration : state) {
+        KTranslator translator;
+        translator.appendTrans(test::homePath(), {"bench"});
+        benchmark::DoNotOptimize(translator.isEmpty());
+    }
+}
+
+void peerLoad(benchmark::State& state)
+{
+    for ([[maybe_unused]] auto iteration : state) {
+        QTranslator translator;
+        benchmark::DoNotOptimize(translator.load("bench", test::homePath()));
+    }
+}
+
+const Comparison loading("loading a translation file", ourLoad, "QTranslator::load", peerLoad, 1.0);
 
 const Comparison translation("cached translation", translateEachText<kCachedTr>,
                              "QCoreApplication::translate",

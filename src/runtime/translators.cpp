@@ -5,6 +5,7 @@
 
 #include "base/once.h"
 #include "base/wholefile.h"
+#include "runtime/translationfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -102,11 +103,10 @@ void KTranslator::appendTrans(const QString& directory, const QStringList& fileN
 {
     QList<QTranslator*> loaded;
     for (const QString& fileName : fileNames) {
-        const QByteArray content = readTranslation(translationPath(directory, fileName));
-        auto translator = std::make_unique<QTranslator>();
-        if (!translator->load(reinterpret_cast<const uchar*>(content.constData()), content.size()))
+        std::unique_ptr<QTranslator> translator =
+            loadTranslation(readTranslation(translationPath(directory, fileName)));
+        if (!translator)
             continue;
-        m_fileContents.append(content);
         loaded.append(translator.get());
         appendSubTrans(translator.release());
     }

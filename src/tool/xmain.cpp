@@ -7,6 +7,8 @@
 
 #include "base/once.h"
 #include "base/suite.h"
+#include "base/wholefile.h"
+#include "runtime/translationfile.h"
 #include "tool/instancelock.h"
 #include "tool/printwarningdlg.h"
 #include "tool/switchallinonedlg.h"
@@ -54,8 +56,10 @@ void installTranslations()
     const QStringList languages = i18n::languages(i18n::StoredNames, true);
     for (auto language = languages.crbegin(); language != languages.crend(); ++language) {
         const QString directory = dirs::language(*language);
-        auto translator = std::make_unique<QTranslator>();
-        if (!directory.isEmpty() && translator->load(QStringLiteral("auxtool.qm"), directory))
+        const std::optional<QByteArray> file =
+            directory.isEmpty() ? std::nullopt
+                                : readWholeFile(directory + QLatin1String("/auxtool.qm"));
+        if (std::unique_ptr<QTranslator> translator = file ? loadTranslation(*file) : nullptr)
             QCoreApplication::installTranslator(translator.release());
     }
 }

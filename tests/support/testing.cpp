@@ -80,9 +80,16 @@ QString writeTranslations(const QString& path, const QString& context,
         source += QString("<message><source>%1</source><translation>%2</translation></message>")
                       .arg(text.key(), text.value());
     }
-    const QString ts = writeFile(path + ".ts", (source + "</context></TS>").toUtf8());
-    EXPECT_EQ(run(LRELEASE, {ts, "-qm", path}).exitCode, 0);
+    compileTranslations(path, (source + "</context></TS>").toUtf8());
     return path;
+}
+
+QByteArray compileTranslations(const QString& path, const QByteArray& source,
+                               const QStringList& options)
+{
+    const QString ts = writeFile(path + ".ts", source);
+    EXPECT_EQ(run(LRELEASE, QStringList{"-silent", ts, "-qm", path} + options).exitCode, 0);
+    return readFile(path);
 }
 
 void writeOemConfig(const QByteArray& content)

@@ -31,6 +31,11 @@ QString installLanguage(const QString& name, const QByteArray& description = {})
 QString writeTranslations(const QString& path, const QString& context,
                           const QMap<QString, QString>& texts);
 
+/// Compiles the translations in `source`, of the form that lrelease reads, with lrelease and
+/// `options`, into a real ".qm" file at `path`, and returns its bytes.
+QByteArray compileTranslations(const QString& path, const QByteArray& source,
+                               const QStringList& options = {});
+
 /// Writes "cfgs/oem.ini", whose plain entries are part of the product configuration.
 void writeOemConfig(const QByteArray& content);
 

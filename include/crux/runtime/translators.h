@@ -45,7 +45,8 @@ public:
     ///@}
 
     /// Appends the files of `directory`; ".qm" is added to a name that lacks it. A file that cannot
-    /// be opened is skipped with a warning, and one that cannot be loaded without.
+    /// be opened is skipped with a warning, and one that cannot be loaded without, as is one whose
+    /// tables point outside it.
     void appendTrans(const QString& directory, const QStringList& fileNames);
 
     /// Removes what the last successful `appendTrans` of exactly this `directory` appended.
@@ -54,7 +55,6 @@ public:
 private:
     QList<QTranslator*> m_translators;
     QMap<QString, QList<QTranslator*>> m_translatorsByDirectory;
-    QList<QByteArray> m_fileContents; // which the translators read in place
 };
 
 /// One installed `KTranslator` for each of `i18n::languages` that has a pack.

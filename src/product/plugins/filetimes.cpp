@@ -17,25 +17,35 @@ bool isLeftByUpdater(const QString& fileName)
            || fileName.compare(kAttributeFileName, Qt::CaseInsensitive) == 0;
 }
 
-// `walked` holds the directories seen so far, so that links can lead to each only once.
-bool checkFileTimes(const QFileInfo& file, const QDateTime& limit, QSet<QString>& walked)
+// A user can shape the tree at will, and links can chain folders without end, so the walk keeps
+// its own list of what is still to be seen rather than one stack frame per folder. `walked` holds
+// the folders reached so far, so that links lead to each only once.
+bool checkFileTimes(const QFileInfo& top, const QDateTime& limit, QSet<QString>& walked)
 {
-    if (!file.isDir())
-        return limit.isValid() && file.lastModified() <= limit;
+    QFileInfoList pending{top};
+    while (!pending.isEmpty()) {
+        const QFileInfo file = pending.takeLast();
+        if (!file.isDir()) {
+            if (!limit.isValid() || file.lastModified() > limit)
+                return false;
+            continue;
+        }
+        const QString dir = file.canonicalFilePath();
+        if (dir.isEmpty()) // It has just gone, and QDir would list the working directory.
+            return false;
+        if (walked.contains(dir))
+            continue;
+        walked.insert(dir);
 
-    const QString dir = file.canonicalFilePath();
-    if (dir.isEmpty()) // It has just gone, and QDir would list the working directory.
-        return false;
-    if (walked.contains(dir))
-        return true;
-    walked.insert(dir);
-
-    // Newest first, because that is where a change shows.
-    const QFileInfoList entries = QDir(dir).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time);
-    return std::all_of(entries.begin(), entries.end(), [&](const QFileInfo& entry) {
-        return isLeftByUpdater(entry.fileName()) || checkFileTimes(entry, limit, walked);
-    });
+        // Newest first, because that is where a change shows: the list is taken from its end.
+        const QFileInfoList entries = QDir(dir).entryInfoList(
+            QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time);
+        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+            if (!isLeftByUpdater(entry->fileName()))
+                pending.append(*entry);
+        }
+    }
+    return true;
 }
 
 } // namespace

@@ -38,11 +38,14 @@ QVariant KCacheEngine::loadValue(const QString& key, const QVariant& def)
 
     QByteArray record;
     const Content content = m_valuesStorage.read(m_index.value(key), record);
-    if (content == Content::Damaged)
+    if (content == Content::Intact) {
+        if (const std::optional<QVariant> value = decodeRecord(record))
+            return m_values.insert(key, {*value, record})->value;
+    }
+    // A record whose value fails its check is as damaged as one whose checksum does.
+    if (content != Content::Unavailable)
         m_dirty = true;
-    if (content != Content::Intact)
-        return def;
-    return m_values.insert(key, {decodeRecord(record), record})->value;
+    return def;
 }
 
 void KCacheEngine::setValue(const QString& key, const QVariant& value)

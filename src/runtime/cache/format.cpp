@@ -1,11 +1,11 @@
 #include "runtime/cache/format.h"
 
+#include "base/boundedvariant.h"
+
 #include <QDataStream>
 #include <QtEndian>
 
 #include <cryptopp/crc.h>
-
-#include <new>
 
 namespace crux::cache {
 namespace {
@@ -41,15 +41,9 @@ QByteArray encodeRecord(const QVariant& value)
     return record;
 }
 
-QVariant decodeRecord(const QByteArray& record)
+std::optional<QVariant> decodeRecord(const QByteArray& record)
 {
-    try {
-        Stream stream(record);
-        const QVariant value(stream);
-        return stream.isGood() ? value : QVariant();
-    } catch (const std::bad_alloc&) {
-        return {}; // Qt reserves room for as many elements as a list claims to have.
-    }
+    return readBoundedVariant(record, QDataStream::Qt_5_12);
 }
 
 // Last entry first, as Qt 5.12 streams a hash. A reader sees no difference.

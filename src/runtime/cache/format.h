@@ -30,8 +30,9 @@ qint32 checksum(const QByteArray& record);
 
 QByteArray encodeRecord(const QVariant& value);
 
-/// Invalid unless `record` holds a whole value of a type that this process can read.
-QVariant decodeRecord(const QByteArray& record);
+/// Invalid unless `record` holds a whole value of a type that this process can read. Nothing when
+/// it fails the check of outside values (base/boundedvariant.h), which makes it as good as damaged.
+std::optional<QVariant> decodeRecord(const QByteArray& record);
 
 QByteArray encodeIndex(const Index& index);
 

@@ -3,7 +3,11 @@
 #include "support/testing.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace crux {
 namespace {
@@ -67,6 +71,26 @@ TEST(PluginFileTimes, LinksCountAsTheirTargetsAndMayFormCycles)
     writeModifiedAt("outside/file", "2021-01-01T00:00:00Z");
     EXPECT_FALSE(passes("file"));
     EXPECT_FALSE(passes("dir"));
+}
+
+TEST(PluginFileTimes, AChainOfLinkedFoldersIsWalkedWithoutDeepening)
+{
+    // Each folder links to the next by a short name, so no path grows long: only a walk that
+    // takes a stack frame per folder would fail, and it would overflow long before the end.
+    constexpr int kFolders = 60'000;
+    writeModifiedAt("chain/0/old", "2020-01-01T00:00:00Z");
+    ASSERT_TRUE(QDir::setCurrent(test::scratchPath("chain")));
+    for (int folder = 1; folder <= kFolders; ++folder) {
+        const QByteArray name = QByteArray::number(folder);
+        ASSERT_EQ(mkdir(name, 0755), 0);
+        ASSERT_EQ(symlink("../" + name, QByteArray::number(folder - 1) + "/next"), 0);
+    }
+    writeModifiedAt("plugin/old", "2020-01-01T00:00:00Z");
+    ASSERT_TRUE(QFile::link("../chain/0", test::scratchPath("plugin/chain")));
+    EXPECT_TRUE(passes("*.*"));
+
+    writeModifiedAt(QStringLiteral("chain/%1/new").arg(kFolders), "2021-01-01T00:00:00Z");
+    EXPECT_FALSE(passes("chain"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "base/boundeddom.h"
 #include "runtime/cache/cache_p.h"
 #include "runtime/cache/format.h"
 
@@ -118,6 +119,43 @@ TEST_F(CacheDamage, OfTwoEntriesForAKeyTheLaterCounts)
     startWith(QByteArray::fromHex("00000002") + entry(0, first) + entry(first.size(), second),
               first + second);
     EXPECT_EQ(get("key"), 2);
+}
+
+// Written without the library: the records are lists inside lists, with honest checksums.
+constexpr char kNestedRecordsWriter[] = R"(
+import struct, sys, zlib
+keys_path, values_path, depths = sys.argv[1], sys.argv[2], sys.argv[3:]
+keys, values = struct.pack(">I", len(depths)), b""
+for depth in depths:
+    record = struct.pack(">IBI", 9, 0, 1) * int(depth) + struct.pack(">IBi", 2, 0, 7)
+    key = depth.encode("utf-16-be")
+    crc = ~zlib.crc32(record) & 0xFFFFFFFF
+    keys += struct.pack(">I", len(key)) + key + struct.pack(">qqI", len(values), len(record), crc)
+    values += record
+open(keys_path, "wb").write(keys)
+open(values_path, "wb").write(values)
+)";
+
+TEST_F(CacheDamage, AValueNestedBeyondTheBoundIsADamagedRecord)
+{
+    const QString deepest = QString::number(kMaxNestingDepth);
+    const QString tooDeep = QString::number(kMaxNestingDepth + 1);
+    startWith({}, {});
+    const test::ProcessResult written =
+        test::run("python3", {"-c", kNestedRecordsWriter, keysPath(), valuesPath(), deepest,
+                              tooDeep, "40000"});
+    ASSERT_EQ(written.exitCode, 0) << written.err.constData();
+
+    EXPECT_EQ(get("40000"), "def");
+    EXPECT_EQ(get(tooDeep), "def");
+    QVariant value = get(deepest);
+    for (int level = 0; level < kMaxNestingDepth; ++level)
+        value = value.toList().value(0);
+    EXPECT_EQ(value, 7);
+
+    set("new", 1);
+    flush();
+    EXPECT_EQ(stored().keys(), QStringList({deepest, "new"}));
 }
 
 } // namespace

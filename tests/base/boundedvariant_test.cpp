@@ -1,0 +1,137 @@
+#include "base/boundedvariant.h"
+
+#include "base/boundeddom.h"
+
+#include "support/testing.h"
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QEasingCurve>
+#include <QImage>
+#include <QUrl>
+
+namespace crux {
+namespace {
+
+constexpr auto kVersion = QDataStream::Qt_5_12;
+
+template <typename... Pieces>
+QByteArray streamed(const Pieces&... pieces)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(kVersion);
+    (stream << ... << pieces);
+    return bytes;
+}
+
+// `levels` copies of `opening` around the number 7.
+QByteArray nested(const QByteArray& opening, int levels)
+{
+    return opening.repeated(levels) + streamed(QVariant(7));
+}
+
+struct Host {
+    qint32 number = 0;
+};
+
+QDataStream& operator<<(QDataStream& stream, const Host& host)
+{
+    return stream << host.number;
+}
+
+QDataStream& operator>>(QDataStream& stream, Host& host)
+{
+    return stream >> host.number;
+}
+
+} // namespace
+} // namespace crux
+
+Q_DECLARE_METATYPE(crux::Host)
+
+namespace crux {
+namespace {
+
+TEST(BoundedVariant, ValuesOfEveryKindAreReadAsQtWroteThem)
+{
+    QImage image(2, 3, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QVariantMap value{
+        {"list", QVariantList{1, "two", QByteArray("\0three", 6), QVariant(), QDate(2020, 2, 29)}},
+        {"hash", QVariantHash{{"strings", QStringList{"a", "b"}}, {"url", QUrl("https://x.y/")}}},
+        {"empty", QVariantList()},
+        {"double", 0.5},
+        {"image", image},
+        {"color", QColor(1, 2, 3)},
+    };
+    const std::optional<QVariant> read = readBoundedVariant(streamed(QVariant(value)), kVersion);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, value);
+}
+
+TEST(BoundedVariant, ListsAndMapsNestedBeyondTheBoundAreRefused)
+{
+    const quint32 one = 1;
+    const quint8 notNull = 0;
+    const QByteArray named = "QVariantMap";
+    const QByteArray openings[] = {
+        streamed(quint32{QMetaType::QVariantList}, notNull, one),
+        streamed(quint32{QMetaType::QVariantMap}, notNull, one, QString("key")),
+        streamed(quint32{QMetaType::QVariantHash}, notNull, one, QString()),
+        streamed(quint32{QMetaType::User}, notNull, named, one, QString("key")),
+        streamed(quint32{QMetaType::QVariant}, notNull),
+    };
+    for (const QByteArray& opening : openings) {
+        SCOPED_TRACE(opening.toHex().constData());
+        const std::optional<QVariant> deepest =
+            readBoundedVariant(nested(opening, kMaxNestingDepth), kVersion);
+        ASSERT_TRUE(deepest);
+        EXPECT_TRUE(deepest->isValid());
+        EXPECT_FALSE(readBoundedVariant(nested(opening, kMaxNestingDepth + 1), kVersion));
+    }
+}
+
+TEST(BoundedVariant, WhatTheCheckDoesNotFollowIsRefused)
+{
+    qRegisterMetaTypeStreamOperators<Host>("crux::Host");
+    const quint8 notNull = 0;
+    const QByteArray cases[] = {
+        streamed(QVariant::fromValue(Host{7})),
+        streamed(quint32{QMetaType::User}, notNull, QByteArray("crux::Host"), qint32{7}),
+        streamed(quint32{QMetaType::User - 1}, notNull, qint32{7}),
+        // Claims that no bytes could hold, for which Qt would reserve room at once.
+        streamed(quint32{QMetaType::QVariantList}, notNull, quint32{0x10000000}, QVariant(7)),
+        streamed(quint32{QMetaType::QVariantMap}, notNull, quint32{2}, QString(), QVariant(7)),
+        streamed(quint32{QMetaType::QStringList}, notNull, quint32{0x10000000}, QString()),
+        // Qt reads on after a key of half a character, and sets the status aside in a list.
+        streamed(quint32{QMetaType::QVariantMap}, notNull, quint32{1}, quint32{3}) + "abc"
+            + streamed(quint32{QMetaType::QVariantList}, notNull, quint32{0x10000000}),
+        // Qt would guess the format of an image from its bytes, and try every reader it has.
+        streamed(quint32{QMetaType::QImage}, notNull, qint32{1}, QByteArray("<svg/>")),
+        streamed(QVariant(QEasingCurve(QEasingCurve::InBack))),
+        // A time in a zone that Qt reads as a null one, and then fails on when it writes it.
+        streamed(quint32{QMetaType::QDateTime}, notNull, QDate(2020, 1, 1), QTime(), qint8{-33}),
+    };
+    for (const QByteArray& bytes : cases)
+        EXPECT_FALSE(readBoundedVariant(bytes, kVersion)) << bytes.toHex().constData();
+}
+
+TEST(BoundedVariant, BytesThatQtRejectsPassAsAnInvalidValue)
+{
+    const quint8 notNull = 0;
+    const QByteArray cases[] = {
+        streamed(QVariant(QDate(2020, 2, 29))).chopped(1),
+        streamed(quint32{QMetaType::User}, notNull, QByteArray("NoSuchType"), qint32{7}),
+        streamed(QVariant(QVariantList{1, 2})).chopped(2),
+    };
+    for (const QByteArray& bytes : cases) {
+        const std::optional<QVariant> read = readBoundedVariant(bytes, kVersion);
+        ASSERT_TRUE(read) << bytes.toHex().constData();
+        EXPECT_FALSE(read->isValid());
+    }
+}
+
+} // namespace
+} // namespace crux

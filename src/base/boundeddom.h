@@ -11,8 +11,13 @@ namespace crux {
 /// own tree walks are recursive, so a deeper file would overflow the stack.
 constexpr int kMaxNestingDepth = 512;
 
-/// The document in `xml`, or nothing when it is not well-formed, is nested too deep, or has a
-/// document type that is longer than a page or declares entities for a large document.
+/// The elements, attributes, texts, comments and instructions of the document in `xml`, or nothing
+/// when it is not well-formed or asks for work out of proportion to its size: elements nested
+/// deeper than `kMaxNestingDepth`, tags crowded with thousands of attributes, or entities that
+/// would add more than a megabyte of text.
+///
+/// The bytes are decoded once, and one reader checks that text and builds the document from it,
+/// so no second reading can see another document in the same bytes.
 std::optional<QDomDocument> parseBoundedDom(const QByteArray& xml);
 
 } // namespace crux

@@ -10,10 +10,12 @@ namespace {
 // All the entities of a document together may add this much text.
 constexpr qint64 kMaxEntityText = 1024 * 1024;
 
-// An attribute takes four characters of a tag at least. More come only from the defaults that a
-// document type declares, and from entities.
-constexpr qint64 kFreeAttributes = 1024 * 1024;
-constexpr qint64 kCharactersPerAttribute = 4;
+// Qt's document spends about a microsecond on each element, attribute or text. No file of ours
+// holds half a million of them, nor, when it is larger, one for every 32 characters: an entry of a
+// plug-in list takes some 20 characters for each, a registry key some 10, and a forged file of bare
+// elements 4.
+constexpr qint64 kFreeNodes = 512 * 1024;
+constexpr qint64 kCharactersPerNode = 32;
 
 qint64 entityText(const QXmlStreamEntityDeclarations& declarations, const XmlOutline& outline)
 {
@@ -39,14 +41,15 @@ private:
     bool startElement(const QXmlStreamReader& reader);
     // The document has no data until a node is made for it, and so none to share before.
     QDomNode parent() const { return m_depth > 0 ? m_parent : m_document; }
-    void append(const QDomNode& node) { parent().appendChild(node); }
+    bool makeRoom(qint64 nodes);
+    bool append(const QDomNode& node);
 
     qsizetype m_length;
     XmlOutline m_outline;
     QDomDocument m_document;
     QDomNode m_parent; ///< the innermost open element
     int m_depth = 0;
-    qint64 m_attributes = 0;
+    qint64 m_nodes = 0;
     qint64 m_comparisons = 0;
 };
 
@@ -60,39 +63,31 @@ bool DomBuilder::add(const QXmlStreamReader& reader)
     case QXmlStreamReader::EndElement:
         --m_depth;
         m_parent = m_parent.parentNode();
-        break;
+        return true;
     case QXmlStreamReader::Characters:
         if (reader.isCDATA())
-            append(m_document.createCDATASection(reader.text().toString()));
-        else if (!reader.isWhitespace())
-            append(m_document.createTextNode(reader.text().toString()));
-        break;
+            return append(m_document.createCDATASection(reader.text().toString()));
+        return reader.isWhitespace() || append(m_document.createTextNode(reader.text().toString()));
     case QXmlStreamReader::Comment:
-        append(m_document.createComment(reader.text().toString()));
-        break;
+        return append(m_document.createComment(reader.text().toString()));
     case QXmlStreamReader::ProcessingInstruction:
-        append(
+        return append(
             m_document.createProcessingInstruction(reader.processingInstructionTarget().toString(),
                                                    reader.processingInstructionData().toString()));
-        break;
     case QXmlStreamReader::EntityReference:
-        append(m_document.createEntityReference(reader.name().toString()));
-        break;
+        return append(m_document.createEntityReference(reader.name().toString()));
     default:
-        break;
+        return true;
     }
-    return true;
 }
 
 // Qt's reader lets through names that XML does not allow, such as "x\y".
 bool DomBuilder::startElement(const QXmlStreamReader& reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    m_attributes += attributes.size();
     m_comparisons += attributeComparisons(attributes.size());
     if (m_depth == kMaxNestingDepth || m_comparisons > attributeComparisonBound(m_length)
-        || m_attributes > kFreeAttributes + m_length / kCharactersPerAttribute
-        || !isXmlName(reader.qualifiedName())) {
+        || !makeRoom(attributes.size() + 1) || !isXmlName(reader.qualifiedName())) {
         return false;
     }
     QDomElement element = m_document.createElement(reader.qualifiedName().toString());
@@ -104,6 +99,18 @@ bool DomBuilder::startElement(const QXmlStreamReader& reader)
     m_parent = parent().appendChild(element);
     ++m_depth;
     return true;
+}
+
+bool DomBuilder::makeRoom(qint64 nodes)
+{
+    m_nodes += nodes;
+    return m_nodes <= kFreeNodes + m_length / kCharactersPerNode;
+}
+
+bool DomBuilder::append(const QDomNode& node)
+{
+    parent().appendChild(node);
+    return makeRoom(1);
 }
 
 } // namespace

@@ -12,9 +12,11 @@ namespace {
 // A declaration is a line at most; "<?xml-stylesheet" and the like are instructions, not one.
 constexpr int kMaxDeclarationLength = 1024;
 
-// Any tag may cost this many comparisons, as a tag of about 4,000 attributes does.
+// Any one tag may cost this many comparisons, as a tag of about 4,000 attributes does. Beyond that,
+// four for each character keep the comparisons below twice the cost of reading the text, and let
+// through a file of any size whose tags hold a hundred attributes of twenty characters.
 constexpr qint64 kFreeComparisons = qint64{1} << 23;
-constexpr qint64 kComparisonsPerCharacter = 2;
+constexpr qint64 kComparisonsPerCharacter = 4;
 
 // A document that starts without a byte-order mark still shows the width of its characters,
 // since it must start with '<'.

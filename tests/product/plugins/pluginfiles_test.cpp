@@ -144,6 +144,7 @@ TEST(PluginAttributes, ADamagedOrForgedFileIsRefused)
     for (int number = 0; number < 3000; ++number)
         defaults += " d" + QByteArray::number(number) + " CDATA 'v'";
     defaults += ">]><r>" + QByteArray("<a/>").repeated(100'000) + "</r>";
+    const QByteArray bare = "<r>" + QByteArray("<a/>").repeated(1 << 20) + "</r>";
     // Tags of a thousand attributes, 16 MiB of them.
     const QByteArray crowded = attributes(1000);
     const QByteArray crowdedFile = "<r>" + crowded.repeated((16 << 20) / crowded.size()) + "</r>";
@@ -154,7 +155,8 @@ TEST(PluginAttributes, ADamagedOrForgedFileIsRefused)
           test::enciphered(laughs + "]><a>&e39;</a>"),
           test::enciphered(laughs + "<!ATTLIST a x CDATA '&e39;'>]><a/>"),
           test::enciphered(hiddenLaughs + "]><a>&e39;</a>"), test::enciphered(defaults),
-          test::enciphered(crowdedFile), test::enciphered("<a x\\y=''/>")}) {
+          test::enciphered(bare), test::enciphered(crowdedFile),
+          test::enciphered("<a x\\y=''/>")}) {
         EXPECT_FALSE(readAttributes(content)) << content.size();
     }
 

@@ -77,16 +77,12 @@ bool isPredefinedEntity(QStringView name)
     return name == u"lt" || name == u"gt" || name == u"amp" || name == u"apos" || name == u"quot";
 }
 
-bool isAsciiNameCharacter(QChar unit)
+// Qt's reader takes "&e$;" for a reference to "e$", so a name here runs on to whatever cannot
+// stand in any name.
+bool endsName(QChar unit)
 {
-    return unit.unicode() < 0x80
-           && (unit.isLetterOrNumber() || unit == u'_' || unit == u':' || unit == u'-'
-               || unit == u'.');
-}
-
-bool isNameCharacter(QChar unit)
-{
-    return unit.unicode() >= 0x80 || isAsciiNameCharacter(unit);
+    return unit.isSpace() || unit == u';' || unit == u'<' || unit == u'>' || unit == u'&'
+           || unit == u'"' || unit == u'\'';
 }
 
 // Whether the character reference "&#`digits`;" stands for the '&' or '%' that begins a reference.
@@ -248,7 +244,7 @@ void Scanner::skipPast(QStringView end)
 
 qsizetype Scanner::skipName(qsizetype from) const
 {
-    while (from < m_text.size() && isNameCharacter(m_text[from]))
+    while (from < m_text.size() && !endsName(m_text[from]))
         ++from;
     return from;
 }

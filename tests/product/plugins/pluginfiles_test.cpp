@@ -127,8 +127,11 @@ TEST(PluginAttributes, ADamagedOrForgedFileIsRefused)
     constexpr int kDeep = 200'000;
     const QByteArray deepElements =
         QByteArray("<a>").repeated(kDeep) + QByteArray("</a>").repeated(kDeep);
-    const QByteArray swelling = "<!DOCTYPE a [<!ENTITY e '" + QByteArray(1000, 'x') + "'>]><a>"
-                                + QByteArray("&e;").repeated(30'000) + "</a>";
+    // Qt's reader also takes names that XML does not allow.
+    const auto swelling = [](const QByteArray& name) {
+        return "<!DOCTYPE a [<!ENTITY " + name + " '" + QByteArray(1000, 'x') + "'>]><a>"
+               + ("&" + name + ";").repeated(30'000) + "</a>";
+    };
     // Forty entities that each stand for the one before twice: 2^40 expansions of nothing.
     QByteArray laughs = "<!DOCTYPE a [<!ENTITY e0 ''>";
     QByteArray hiddenLaughs = laughs;
@@ -151,8 +154,8 @@ TEST(PluginAttributes, ADamagedOrForgedFileIsRefused)
 
     for (const QByteArray& content :
          {QByteArray(), good.chopped(1), good.chopped(8), good.mid(8), QByteArray("<plain/>"),
-          test::enciphered(deepElements), test::enciphered(swelling),
-          test::enciphered(laughs + "]><a>&e39;</a>"),
+          test::enciphered(deepElements), test::enciphered(swelling("e")),
+          test::enciphered(swelling("e$")), test::enciphered(laughs + "]><a>&e39;</a>"),
           test::enciphered(laughs + "<!ATTLIST a x CDATA '&e39;'>]><a/>"),
           test::enciphered(hiddenLaughs + "]><a>&e39;</a>"), test::enciphered(defaults),
           test::enciphered(bare), test::enciphered(crowdedFile),

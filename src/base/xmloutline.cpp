@@ -13,8 +13,8 @@ namespace {
 constexpr int kMaxDeclarationLength = 1024;
 
 // Any one tag may cost this many comparisons, as a tag of about 4,000 attributes does. Beyond that,
-// four for each character keep the comparisons below twice the cost of reading the text, and let
-// through a file of any size whose tags hold a hundred attributes of twenty characters.
+// four for each character cost about what Qt's reader spends on the text itself, and let through a
+// file of any size whose tags hold a hundred attributes of twenty characters.
 constexpr qint64 kFreeComparisons = qint64{1} << 23;
 constexpr qint64 kComparisonsPerCharacter = 4;
 

@@ -16,6 +16,14 @@ constexpr int kLongList = 4 * kShortList;
 
 const KPluginEnv kEnv{"1001", "12.1.0.23456", "zil"};
 
+QByteArray enciphered(QByteArray xml)
+{
+    KDES().encrypt(QString::fromLatin1(buildkeys::kPluginKey.data(),
+                                       static_cast<int>(buildkeys::kPluginKey.size())),
+                   xml);
+    return xml;
+}
+
 // The body of a list, as the registry has it once the signature has verified: that is one MD5 of
 // the file and one RSA operation, whatever the number of entries.
 QByteArray listBody(int entries)
@@ -30,10 +38,7 @@ QByteArray listBody(int entries)
                    .replace("%1", QByteArray::number(index));
     }
     xml += "</plugins>\n";
-    KDES().encrypt(QString::fromLatin1(buildkeys::kPluginKey.data(),
-                                       static_cast<int>(buildkeys::kPluginKey.size())),
-                   xml);
-    return xml;
+    return enciphered(xml);
 }
 
 void loadLongList(benchmark::State& state)
@@ -55,6 +60,27 @@ void loadShortLists(benchmark::State& state)
 
 const Comparison loading("loading a plug-in list of 20,000 entries", loadLongList,
                          "4 lists of 5,000", loadShortLists, 1.3);
+
+// A forged file of 16 MiB, all of it tags of a thousand attributes each: Qt
+// would compare each attribute of a tag with all the others.
+QByteArray crowdedBody(qsizetype size)
+{
+    QByteArray tag = "<plugin";
+    for (int number = 0; number < 1000; ++number)
+        tag += " a" + QByteArray::number(number) + "=''";
+    tag += "/>\n";
+    return enciphered("<plugins>" + tag.repeated(size / tag.size()) + "</plugins>");
+}
+
+void refuseCrowdedList(benchmark::State& state)
+{
+    const QByteArray body = crowdedBody(qsizetype{16} << 20);
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(parsePluginList(body, kEnv));
+}
+
+const Comparison crowding("refusing a list of 16 MiB crowded with attributes", refuseCrowdedList,
+                          "the list of 20,000 entries", loadLongList, 1.0);
 
 } // namespace
 } // namespace crux::bench

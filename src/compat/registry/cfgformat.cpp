@@ -143,7 +143,7 @@ bool canHoldValueName(const QString& name)
 {
     if (name.startsWith(u'_') && std::all_of(name.begin(), name.end(), isPlainNameCharacter))
         return true;
-    // Qt's two XML readers each have their own idea of a name, so we ask them.
+    // What a name may be is what our reading of XML accepts of what Qt's writer makes of it.
     const QSettings::SettingsMap probe{{name, QString()}};
     return canHoldText(name) && read(write(probe)) == probe;
 }

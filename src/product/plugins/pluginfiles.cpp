@@ -10,14 +10,11 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace crux {
 namespace {
 
 constexpr int kSignatureLength = 128;
 constexpr qint64 kMaxFileSize = qint64{64} * 1024 * 1024;
-constexpr int kMaxAttributesPerTag = 1000;
 
 // Empty unless it is a regular file of a believable size: a pipe would block, a device never end.
 QByteArray readPluginFile(const QString& path)
@@ -28,23 +25,10 @@ QByteArray readPluginFile(const QString& path)
     return readWholeFile(path).value_or(QByteArray());
 }
 
-// Qt compares each attribute of a tag with all the others, so a forged tag could hold us up for
-// hours. Every attribute has a '=', and no value holds a '<'.
-bool hasCrowdedTag(const QByteArray& xml)
-{
-    int equalSigns = 0;
-    return std::any_of(xml.begin(), xml.end(), [&](char byte) {
-        equalSigns = byte == '<' ? 0 : equalSigns + (byte == '=');
-        return equalSigns > kMaxAttributesPerTag;
-    });
-}
-
 std::optional<QDomDocument> loadEncryptedXml(QByteArray bytes)
 {
-    if (!KDES().decrypt(QString::fromStdString(std::string(buildkeys::kPluginKey)), bytes)
-        || hasCrowdedTag(bytes)) {
+    if (!KDES().decrypt(QString::fromStdString(std::string(buildkeys::kPluginKey)), bytes))
         return std::nullopt;
-    }
     return parseBoundedDom(bytes);
 }
 

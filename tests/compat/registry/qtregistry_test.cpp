@@ -52,6 +52,33 @@ TEST(SettingsRegistry, TheXmlReaderMergesKeysAndIgnoresWhatItDoesNotKnow)
     EXPECT_TRUE(stream.content.contains(" e=\"7\""));
 }
 
+// The text that is checked is the text that is read: hidden nesting stays text, and a file in
+// UTF-16 reads as it says.
+TEST(SettingsRegistry, EachEncodingIsReadOnceAndAlike)
+{
+    const QCoreApplication application(argc, argv);
+    QByteArray wide = "\xFF\xFE";
+    for (const char byte : QByteArray("<registry _b='\xE4'/>"))
+        wide += QByteArray(1, byte) + '\0';
+    const struct {
+        QByteArray content;
+        QStringList values;
+    } files[] = {
+        {"<?xml-stylesheet encoding=\"UTF-7\"?><registry _a='1'>"
+             + QByteArray("+ADw-key id='k'+AD4-").repeated(200'000) + "</registry>",
+         {"a=1"}},
+        {wide, {"b=ä"}},
+    };
+    int number = 0;
+    for (const auto& file : files) {
+        FaultyStream stream(file.content);
+        EXPECT_EQ(dump(openStream(&stream)), file.values);
+        // A file's registry is opened once in a process.
+        const QString path = homePath(QString::number(++number));
+        EXPECT_EQ(dump(openCached(writeFile(path, file.content))), file.values);
+    }
+}
+
 TEST(SettingsRegistry, TextsAreCutToTheOneBufferThatTheyShare)
 {
     const Registry registry = openStream(nullptr);

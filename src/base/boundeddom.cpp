@@ -8,13 +8,13 @@ namespace crux {
 namespace {
 
 // All the entities of a document together may add this much text.
-constexpr qint64 kMaxEntityText = 1024 * 1024;
+constexpr qint64 kMaxEntityText = qint64{1} << 20;
 
 // Qt's document spends about a microsecond on each element, attribute or text. No file of ours
 // holds half a million of them, nor, when it is larger, one for every 32 characters: an entry of a
 // plug-in list takes some 20 characters for each, a registry key some 10, and a forged file of bare
 // elements 4.
-constexpr qint64 kFreeNodes = 512 * 1024;
+constexpr qint64 kFreeNodes = qint64{512} << 10;
 constexpr qint64 kCharactersPerNode = 32;
 
 qint64 entityText(const QXmlStreamEntityDeclarations& declarations, const XmlOutline& outline)

@@ -26,12 +26,12 @@ void flushProcessSettings();
 class ProcessSettings : public QSettings
 {
 public:
-    explicit ProcessSettings(const QString& group) : QSettings(organization(), productName())
+    // Under an empty name when Qt may not read the user's files.
+    static ProcessSettings* open(const QString& group)
     {
-        beginGroup(group);
-        // Qt writes back from the object's event loop, which the first caller's thread may lack.
-        if (const QCoreApplication* application = QCoreApplication::instance())
-            moveToThread(application->thread());
+        if (maySettingsBeRead(QSettings::defaultFormat(), UserScope, organization(), productName()))
+            return new ProcessSettings(group);
+        return new ProcessSettings(group, QString());
     }
 
     QVariant read(const QString& key)
@@ -66,6 +66,24 @@ protected:
     }
 
 private:
+    explicit ProcessSettings(const QString& group) : QSettings(organization(), productName())
+    {
+        start(group);
+    }
+
+    ProcessSettings(const QString& group, const QString& file) : QSettings(file, defaultFormat())
+    {
+        start(group);
+    }
+
+    void start(const QString& group)
+    {
+        beginGroup(group);
+        // Qt writes back from the object's event loop, which the first caller's thread may lack.
+        if (const QCoreApplication* application = QCoreApplication::instance())
+            moveToThread(application->thread());
+    }
+
     std::mutex m_mutex;
     bool m_hasUnsavedValues = false;
 };
@@ -75,12 +93,12 @@ CreateOnceSlot<ProcessSettings> s_sharedSettings{nullptr};
 
 ProcessSettings* private_settings()
 {
-    return lazyInstance(s_privateSettings, [] { return new ProcessSettings(appName()); });
+    return lazyInstance(s_privateSettings, [] { return ProcessSettings::open(appName()); });
 }
 
 ProcessSettings* shared_settings()
 {
-    return lazyInstance(s_sharedSettings, [] { return new ProcessSettings(QString()); });
+    return lazyInstance(s_sharedSettings, [] { return ProcessSettings::open(QString()); });
 }
 
 // Neither is ever made only to be flushed.
@@ -94,7 +112,7 @@ void flushProcessSettings()
 
 QVariant queryFreshValue(const QString& key, const QVariant& def)
 {
-    QSettings settings(organization(), productName());
+    QSettings settings = openSettings(QSettings::UserScope, organization(), productName());
     for (const QString& group : {appName(), QString()}) {
         const SettingsGroup entered(settings, group);
         if (QVariant value = settings.value(key); !value.isNull())
@@ -107,7 +125,7 @@ QVariant queryFreshValue(const QString& key, const QVariant& def)
 // process and may belong to anyone.
 QSettings registryStyleSettings(QSettings::Scope scope, const QString& path)
 {
-    const QString folder = QFileInfo(suite::settings(scope).fileName()).absolutePath();
+    const QString folder = QFileInfo(suite::settingsPath(scope)).absolutePath();
     const QLatin1String root(scope == QSettings::UserScope ? "HKEY_CURRENT_USER\\"
                                                            : "HKEY_LOCAL_MACHINE\\");
     return QSettings(settingsFileName(folder + u'/' + root + path), QSettings::NativeFormat);

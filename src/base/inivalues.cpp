@@ -71,67 +71,77 @@ public:
     // False once no line is left.
     bool next(Line& line)
     {
-        bool inQuotes = false;
+        m_inQuotes = false;
         line.equals = -1;
+        skipSpaces(m_pos);
         line.start = m_pos;
-        while (line.start < m_size && isSpace(m_data[line.start]))
-            ++line.start;
-        int i = line.start;
-        while (i < m_size && !endsLineAt(i, line, inQuotes)) {
+        while (m_pos < m_size && !endsBeforeNextSpecial(line)) {
         }
-        m_pos = i;
-        line.end = i;
+        line.end = m_pos;
         return line.end > line.start;
     }
 
 private:
-    // Takes the bytes up to and including the next special one; true when the line ends before it.
-    bool endsLineAt(int& i, Line& line, bool& inQuotes)
+    void skipSpaces(int& i) const
     {
-        while (!isSpecial(m_data[i])) {
-            if (++i == m_size)
+        while (i < m_size && isSpace(m_data[i]))
+            ++i;
+    }
+
+    // Takes the bytes up to and including the next special one; true when the line ends before it,
+    // or with the data.
+    bool endsBeforeNextSpecial(Line& line)
+    {
+        while (!isSpecial(m_data[m_pos])) {
+            if (++m_pos == m_size)
                 return true;
         }
-        const char c = m_data[i++];
+        const char c = m_data[m_pos++];
+        const bool startsLine = m_pos == line.start + 1;
         if (c == '=') {
-            if (!inQuotes && line.equals == -1)
-                line.equals = i - 1;
-        } else if (isLineEnd(c)) {
-            if (i == line.start + 1)
-                ++line.start;
-            else if (!inQuotes)
-                return endBefore(i);
+            if (!m_inQuotes && line.equals == -1)
+                line.equals = m_pos - 1;
         } else if (c == '\\') {
-            if (i < m_size) {
-                const char escaped = m_data[i++];
-                if (i < m_size && isLineEnd(escaped) && isLineEnd(m_data[i])
-                    && m_data[i] != escaped)
-                    ++i;
-            }
+            skipEscaped();
         } else if (c == '"') {
-            inQuotes = !inQuotes;
-        } else if (i == line.start + 1) { // a comment
-            while (i < m_size && !isLineEnd(m_data[i]))
-                ++i;
-            while (i < m_size && isSpace(m_data[i]))
-                ++i;
-            line.start = i;
-        } else if (!inQuotes) {
-            return endBefore(i);
+            m_inQuotes = !m_inQuotes;
+        } else if (startsLine) { // an empty line, or a comment
+            if (isLineEnd(c)) {
+                ++line.start;
+            } else {
+                skipComment();
+                line.start = m_pos;
+            }
+        } else if (!m_inQuotes) {
+            --m_pos; // the line end or ';' starts what comes next
+            return true;
         }
         return false;
     }
 
-    // The line ends before the byte just taken, which starts what comes next.
-    static bool endBefore(int& i)
+    // One byte after a backslash, or a line end of two.
+    void skipEscaped()
     {
-        --i;
-        return true;
+        if (m_pos == m_size)
+            return;
+        const char escaped = m_data[m_pos++];
+        if (m_pos < m_size && isLineEnd(escaped) && isLineEnd(m_data[m_pos])
+            && m_data[m_pos] != escaped) {
+            ++m_pos;
+        }
+    }
+
+    void skipComment()
+    {
+        while (m_pos < m_size && !isLineEnd(m_data[m_pos]))
+            ++m_pos;
+        skipSpaces(m_pos);
     }
 
     const char* m_data;
     const int m_size;
     int m_pos;
+    bool m_inQuotes = false;
 };
 
 constexpr char kEscapes[][2] = {

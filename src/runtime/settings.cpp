@@ -50,7 +50,7 @@ public:
     void flush()
     {
         const std::lock_guard lock(m_mutex);
-        if (m_hasUnsavedValues)
+        if (m_hasUnsavedValues && maySync())
             m_hasUnsavedValues = !saveSettings(*this);
     }
 
@@ -60,6 +60,8 @@ protected:
         if (event->type() != QEvent::UpdateRequest)
             return QSettings::event(event);
         const std::lock_guard lock(m_mutex);
+        if (!maySync())
+            return true;
         QSettings::event(event);
         m_hasUnsavedValues = status() != NoError;
         return true;
@@ -74,6 +76,14 @@ private:
     ProcessSettings(const QString& group, const QString& file) : QSettings(file, defaultFormat())
     {
         start(group);
+    }
+
+    // Qt reads a file again when it saves, if another process has changed it meanwhile, and then
+    // decodes every value in it; so the files are checked again first.
+    bool maySync() const
+    {
+        return fileName().isEmpty()
+               || maySettingsBeRead(format(), scope(), organizationName(), applicationName());
     }
 
     void start(const QString& group)

@@ -166,5 +166,18 @@ TEST(Settings, FilesWithAValueThatQtCouldNotDecodeSafelyReadAsEmptyAndAreLeftWho
     }
 }
 
+TEST(Settings, AFileThatAnotherProcessSpoilsIsNeitherReadNorWrittenAgain)
+{
+    const QByteArray hostile = "[writer]\ndeep=" + test::nestedIniValue(100'000) + "\n";
+    test::writeUserSettings("[writer]\nkey=own\n");
+    EXPECT_TRUE(test::runForked([&] {
+        init("Tallowin", "Rudezo", "6.0", "writer");
+        EXPECT_EQ(queryString("key", "def", false), "own");
+        test::writeUserSettings(hostile);
+        setValue("other", QString("new"), false);
+    }));
+    EXPECT_EQ(test::readFile(userFile()), hostile);
+}
+
 } // namespace
 } // namespace crux::settings

@@ -18,8 +18,8 @@ namespace crux {
 /// as Qt reads it by default and as it reads it in UTF-8, since a byte-order mark in any file of
 /// the same settings, or the caller's choice, makes Qt read values in UTF-8.
 ///
-/// A file that holds neither "@" nor a backslash, nor those starts in its plain bytes, costs one
-/// scan of its bytes.
+/// Most files cost a scan or two of their bytes: one with no backslash is read line by line only
+/// when it holds "@Variant(" or "@DateTime(", or a quote mark and an "@".
 bool iniValuesAreBounded(const QByteArray& content);
 
 } // namespace crux

@@ -15,9 +15,10 @@
 namespace crux {
 namespace {
 
-// The least that one more element of a list or map takes: a value's type and null flag, and for
-// a map the length of its key. A string or a byte array takes at least its length.
-constexpr qint64 kValueHeaderSize = 5;
+// The least that one more element of a list or map takes: a value's type, its null flag from
+// Qt 4.2 on, and for a map the length of its key. A string or a byte array takes at least its
+// length.
+constexpr qint64 kTypeSize = 4;
 constexpr qint64 kLengthSize = 4;
 
 // An image's form: a 32-bit flag that it is not null, then a PNG file.
@@ -65,7 +66,8 @@ class VariantWalk
 {
 public:
     VariantWalk(const QByteArray& bytes, QDataStream::Version version)
-        : m_stream(bytes), m_size(bytes.size())
+        : m_stream(bytes), m_size(bytes.size()),
+          m_valueHeaderSize(version >= QDataStream::Qt_4_2 ? kTypeSize + 1 : kTypeSize)
     {
         m_stream.setVersion(version);
     }
@@ -97,21 +99,35 @@ private:
 
     qint64 bytesLeft() const { return m_size - m_stream.device()->pos(); }
 
+    bool isQt4() const { return m_stream.version() < QDataStream::Qt_5_0; }
+
     // One value: its type, then what that type holds. False when the check refuses it.
     bool takeValue()
     {
         quint32 type = 0;
-        qint8 isNull = 0;
-        m_stream >> type >> isNull;
+        m_stream >> type;
+        if (isQt4())
+            type = typeSinceQt5(type);
+        if (m_stream.version() >= QDataStream::Qt_4_2) {
+            qint8 isNull = 0;
+            m_stream >> isNull;
+        }
         if (type == QMetaType::User) {
             QByteArray name;
             m_stream >> name;
             type = QMetaType::type(name.constData());
-            if (type == QMetaType::UnknownType) // Qt refuses the name, and reads no further.
+            if (type == QMetaType::UnknownType) { // Qt refuses the name, and reads no further.
                 m_stream.setStatus(QDataStream::ReadCorruptData);
+                return true;
+            }
         }
         switch (type) {
         case QMetaType::UnknownType:
+            // Qt 4 wrote an empty text for no value, and Qt reads it.
+            if (isQt4()) {
+                QString text;
+                m_stream >> text;
+            }
             return true;
         case QMetaType::QVariantList:
             return enter(false);
@@ -131,7 +147,7 @@ private:
         m_stream.resetStatus();
         quint32 count = 0;
         m_stream >> count;
-        const qint64 least = kValueHeaderSize + (keyed ? kLengthSize : 0);
+        const qint64 least = m_valueHeaderSize + (keyed ? kLengthSize : 0);
         // Qt would reserve room for the whole claim before it reads a single element.
         return count <= bytesLeft() / least && open({count, keyed, true, false, before});
     }
@@ -194,6 +210,25 @@ private:
         return time.timeSpec() != Qt::TimeZone || time.timeZone().isValid();
     }
 
+    // The numbers of Qt 4's types moved in Qt 5; Qt reads the old ones as these.
+    static quint32 typeSinceQt5(quint32 type)
+    {
+        constexpr quint32 kQt4User = 127;
+        constexpr quint32 kQt4FirstMovedDown = 128;
+        constexpr quint32 kQt4MovedDownBy = 97;
+        constexpr quint32 kQt4SizePolicy = 75;
+        constexpr quint32 kQt4LastAfterSizePolicy = 86;
+        if (type == kQt4User)
+            return QMetaType::User;
+        if (type >= kQt4FirstMovedDown && type != QMetaType::User)
+            return type - kQt4MovedDownBy;
+        if (type == kQt4SizePolicy)
+            return QMetaType::QSizePolicy;
+        if (type > kQt4SizePolicy && type <= kQt4LastAfterSizePolicy)
+            return type - 1;
+        return type;
+    }
+
     static bool isFollowed(int type)
     {
         return std::find(std::begin(kFollowedTypes), std::end(kFollowedTypes), type)
@@ -203,6 +238,7 @@ private:
 
     QDataStream m_stream;
     const qint64 m_size;
+    const qint64 m_valueHeaderSize;
     std::vector<OpenLevel> m_open;
 };
 

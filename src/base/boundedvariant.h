@@ -17,7 +17,7 @@
 
 namespace crux {
 
-/// The QVariant at the start of `bytes`, read by Qt in the stream form of `version` (Qt 5.0 or
+/// The QVariant at the start of `bytes`, read by Qt in the stream form of `version` (Qt 4.0 or
 /// later), or an invalid one when they hold no whole value that this process can read.
 ///
 /// Nothing, and Qt reads none of it, when the value nests lists and maps more than

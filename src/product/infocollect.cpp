@@ -5,6 +5,7 @@
 
 #include "base/lockedmap.h"
 #include "base/once.h"
+#include "base/regularfile.h"
 #include "base/settingsfile.h"
 
 #include <QSettings>
@@ -26,7 +27,8 @@ public:
 
 private:
     const bool m_standAlone = product::IsPDFStandAloneVersion();
-    QSettings m_settings{organization(), m_standAlone ? QStringLiteral("PDF") : productName()};
+    QSettings m_settings = openSettings(QSettings::UserScope, organization(),
+                                        m_standAlone ? QStringLiteral("PDF") : productName());
     const QString m_key = m_standAlone ? QStringLiteral("Common/UserInfo/ACUPI")
                                        : QStringLiteral("6.0/Common/UserInfo/ACUPI");
 };

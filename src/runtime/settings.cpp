@@ -26,12 +26,12 @@ void flushProcessSettings();
 class ProcessSettings : public QSettings
 {
 public:
-    explicit ProcessSettings(const QString& group) : QSettings(organization(), productName())
+    // Under an empty name when Qt may not read the user's files.
+    static ProcessSettings* open(const QString& group)
     {
-        beginGroup(group);
-        // Qt writes back from the object's event loop, which the first caller's thread may lack.
-        if (const QCoreApplication* application = QCoreApplication::instance())
-            moveToThread(application->thread());
+        if (maySettingsBeRead(QSettings::defaultFormat(), UserScope, organization(), productName()))
+            return new ProcessSettings(group);
+        return new ProcessSettings(group, QString());
     }
 
     QVariant read(const QString& key)
@@ -50,7 +50,7 @@ public:
     void flush()
     {
         const std::lock_guard lock(m_mutex);
-        if (m_hasUnsavedValues)
+        if (m_hasUnsavedValues && maySync())
             m_hasUnsavedValues = !saveSettings(*this);
     }
 
@@ -60,12 +60,40 @@ protected:
         if (event->type() != QEvent::UpdateRequest)
             return QSettings::event(event);
         const std::lock_guard lock(m_mutex);
+        if (!maySync())
+            return true;
         QSettings::event(event);
         m_hasUnsavedValues = status() != NoError;
         return true;
     }
 
 private:
+    explicit ProcessSettings(const QString& group) : QSettings(organization(), productName())
+    {
+        start(group);
+    }
+
+    ProcessSettings(const QString& group, const QString& file) : QSettings(file, defaultFormat())
+    {
+        start(group);
+    }
+
+    // Qt reads a file again when it saves, if another process has changed it meanwhile, and then
+    // decodes every value in it; so the files are checked again first.
+    bool maySync() const
+    {
+        return fileName().isEmpty()
+               || maySettingsBeRead(format(), scope(), organizationName(), applicationName());
+    }
+
+    void start(const QString& group)
+    {
+        beginGroup(group);
+        // Qt writes back from the object's event loop, which the first caller's thread may lack.
+        if (const QCoreApplication* application = QCoreApplication::instance())
+            moveToThread(application->thread());
+    }
+
     std::mutex m_mutex;
     bool m_hasUnsavedValues = false;
 };
@@ -75,12 +103,12 @@ CreateOnceSlot<ProcessSettings> s_sharedSettings{nullptr};
 
 ProcessSettings* private_settings()
 {
-    return lazyInstance(s_privateSettings, [] { return new ProcessSettings(appName()); });
+    return lazyInstance(s_privateSettings, [] { return ProcessSettings::open(appName()); });
 }
 
 ProcessSettings* shared_settings()
 {
-    return lazyInstance(s_sharedSettings, [] { return new ProcessSettings(QString()); });
+    return lazyInstance(s_sharedSettings, [] { return ProcessSettings::open(QString()); });
 }
 
 // Neither is ever made only to be flushed.
@@ -94,7 +122,7 @@ void flushProcessSettings()
 
 QVariant queryFreshValue(const QString& key, const QVariant& def)
 {
-    QSettings settings(organization(), productName());
+    QSettings settings = openSettings(QSettings::UserScope, organization(), productName());
     for (const QString& group : {appName(), QString()}) {
         const SettingsGroup entered(settings, group);
         if (QVariant value = settings.value(key); !value.isNull())
@@ -107,7 +135,7 @@ QVariant queryFreshValue(const QString& key, const QVariant& def)
 // process and may belong to anyone.
 QSettings registryStyleSettings(QSettings::Scope scope, const QString& path)
 {
-    const QString folder = QFileInfo(suite::settings(scope).fileName()).absolutePath();
+    const QString folder = QFileInfo(suite::settingsPath(scope)).absolutePath();
     const QLatin1String root(scope == QSettings::UserScope ? "HKEY_CURRENT_USER\\"
                                                            : "HKEY_LOCAL_MACHINE\\");
     return QSettings(settingsFileName(folder + u'/' + root + path), QSettings::NativeFormat);

@@ -15,21 +15,39 @@ namespace crux {
 namespace {
 
 constexpr auto kVersion = QDataStream::Qt_5_12;
+// Qt 4's form has no null flags, and numbers some types differently.
+constexpr auto kQt4 = QDataStream::Qt_4_0;
 
 template <typename... Pieces>
-QByteArray streamed(const Pieces&... pieces)
+QByteArray streamedIn(QDataStream::Version version, const Pieces&... pieces)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(kVersion);
+    stream.setVersion(version);
     (stream << ... << pieces);
     return bytes;
 }
 
-// `levels` copies of `opening` around the number 7.
-QByteArray nested(const QByteArray& opening, int levels)
+template <typename... Pieces>
+QByteArray streamed(const Pieces&... pieces)
 {
-    return opening.repeated(levels) + streamed(QVariant(7));
+    return streamedIn(kVersion, pieces...);
+}
+
+// `levels` copies of `opening` around the number 7.
+QByteArray nested(const QByteArray& opening, int levels, QDataStream::Version version = kVersion)
+{
+    return opening.repeated(levels) + streamedIn(version, QVariant(7));
+}
+
+void expectBoundAt(const QByteArray& opening, QDataStream::Version version)
+{
+    SCOPED_TRACE(opening.toHex().constData());
+    const std::optional<QVariant> deepest =
+        readBoundedVariant(nested(opening, kMaxNestingDepth, version), version);
+    ASSERT_TRUE(deepest);
+    EXPECT_TRUE(deepest->isValid());
+    EXPECT_FALSE(readBoundedVariant(nested(opening, kMaxNestingDepth + 1, version), version));
 }
 
 struct Host {
@@ -66,9 +84,12 @@ TEST(BoundedVariant, ValuesOfEveryKindAreReadAsQtWroteThem)
         {"image", image},
         {"color", QColor(1, 2, 3)},
     };
-    const std::optional<QVariant> read = readBoundedVariant(streamed(QVariant(value)), kVersion);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(*read, value);
+    for (const QDataStream::Version version : {kQt4, kVersion}) {
+        const std::optional<QVariant> read =
+            readBoundedVariant(streamedIn(version, QVariant(value)), version);
+        ASSERT_TRUE(read) << version;
+        EXPECT_EQ(*read, value) << version;
+    }
 }
 
 TEST(BoundedVariant, ListsAndMapsNestedBeyondTheBoundAreRefused)
@@ -83,14 +104,21 @@ TEST(BoundedVariant, ListsAndMapsNestedBeyondTheBoundAreRefused)
         streamed(quint32{QMetaType::User}, notNull, named, one, QString("key")),
         streamed(quint32{QMetaType::QVariant}, notNull),
     };
-    for (const QByteArray& opening : openings) {
-        SCOPED_TRACE(opening.toHex().constData());
-        const std::optional<QVariant> deepest =
-            readBoundedVariant(nested(opening, kMaxNestingDepth), kVersion);
-        ASSERT_TRUE(deepest);
-        EXPECT_TRUE(deepest->isValid());
-        EXPECT_FALSE(readBoundedVariant(nested(opening, kMaxNestingDepth + 1), kVersion));
-    }
+    for (const QByteArray& opening : openings)
+        expectBoundAt(opening, kVersion);
+
+    constexpr quint32 kQt4User = 127;
+    constexpr quint32 kQt4Variant = 138;
+    const QByteArray qt4Openings[] = {
+        streamedIn(kQt4, quint32{QMetaType::QVariantList}, one),
+        streamedIn(kQt4, quint32{QMetaType::QVariantMap}, one, QString("key")),
+        streamedIn(kQt4, kQt4User, named, one, QString("key")),
+        streamedIn(kQt4, kQt4Variant),
+        // No value, for which Qt 4 wrote an empty text, then a list.
+        streamedIn(kQt4, quint32{QMetaType::QVariantList}, quint32{2}, quint32{0}, QString()),
+    };
+    for (const QByteArray& opening : qt4Openings)
+        expectBoundAt(opening, kQt4);
 }
 
 TEST(BoundedVariant, WhatTheCheckDoesNotFollowIsRefused)

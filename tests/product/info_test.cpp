@@ -78,5 +78,16 @@ TEST(Info, AnythingButARegularFileReadsAsAMissingOne)
     }
 }
 
+TEST(Info, AFileWithAValueThatQtCouldNotDecodeSafelyReadsAsAMissingOne)
+{
+    const QByteArray deep = "=" + test::nestedIniValue(100'000) + "\n";
+    test::writeFile(test::exePath("cfgs/setup.cfg"), "[Version]\nMajorVersion=12\nVersion" + deep);
+    test::writeFile(test::scratchPath("installation/utility/install.ini"), "[A]\nb" + deep);
+    EXPECT_TRUE(test::runForked([] {
+        EXPECT_EQ(version(), "...");
+        EXPECT_EQ(lowerVersion(), "0.0.0.0");
+    }));
+}
+
 } // namespace
 } // namespace crux::info

@@ -179,5 +179,16 @@ TEST(Languages, APackWhoseDescriptionIsNoRegularFileIsNotInstalled)
     }
 }
 
+TEST(Languages, ADescriptionWithAValueThatQtCouldNotDecodeSafelyReadsAsEmpty)
+{
+    installLanguage("en_US");
+    installLanguage("fr_FR", "FallBack=en_US\nCanBeUsedAsDisplayLanguage=false\nX="
+                                 + test::nestedIniValue(100'000));
+    EXPECT_TRUE(test::runForked([] {
+        EXPECT_EQ(installedLanguages(), list("en_US fr_FR"));
+        EXPECT_EQ(getFallbackLangList({"fr_FR"}), list("fr_FR fr"));
+    }));
+}
+
 } // namespace
 } // namespace crux::i18n

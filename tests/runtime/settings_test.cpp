@@ -135,5 +135,49 @@ TEST(Settings, ARegistryStylePathThatHoldsNoRegularFileReadsAsEmptyAndIsNotWritt
     }
 }
 
+// Qt reads the organisation's file and the system's too, so each of them is checked.
+TEST(Settings, FilesWithAValueThatQtCouldNotDecodeSafelyReadAsEmptyAndAreLeftWhole)
+{
+    const QByteArray hostile = "[General]\nkey=theirs\n[6.0]\ncommon\\key=theirs\n[writer]\ndeep="
+                               + test::nestedIniValue(100'000) + "\n";
+    const QString registryFile = test::homePath(R"(.config/Tallowin/HKEY_CURRENT_USER\A\B)");
+    const QString files[] = {userFile(), test::homePath(".config/Tallowin.conf"),
+                             test::scratchPath("xdg/Tallowin/Rudezo.conf"), registryFile};
+    for (const QString& file : files) {
+        const QByteArray honest = "[General]\nkey=own\n";
+        QFile::remove(registryFile);
+        test::writeUserSettings(honest);
+        test::writeFile(file, hostile);
+        EXPECT_TRUE(test::runForked([&] {
+            init("Tallowin", "Rudezo", "6.0", "writer");
+            const QString expected = file == registryFile ? "own" : "def";
+            EXPECT_EQ(queryString("key", "def", false), expected);
+            EXPECT_EQ(queryString("key", "def", true), expected);
+            EXPECT_EQ(queryCommonRegValue(QSettings::UserScope, "key", "def"), "def");
+            EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "key", "def"), "def");
+            setValue("key", QString("new"), true);
+            setValue(QSettings::UserScope, R"(A\B)", "key", "new");
+        })) << file;
+        EXPECT_EQ(test::readFile(file), hostile) << file;
+        if (file != userFile() && file != registryFile) {
+            EXPECT_EQ(test::readFile(userFile()), honest) << file;
+        }
+        QFile::remove(file);
+    }
+}
+
+TEST(Settings, AFileThatAnotherProcessSpoilsIsNeitherReadNorWrittenAgain)
+{
+    const QByteArray hostile = "[writer]\ndeep=" + test::nestedIniValue(100'000) + "\n";
+    test::writeUserSettings("[writer]\nkey=own\n");
+    EXPECT_TRUE(test::runForked([&] {
+        init("Tallowin", "Rudezo", "6.0", "writer");
+        EXPECT_EQ(queryString("key", "def", false), "own");
+        test::writeUserSettings(hostile);
+        setValue("other", QString("new"), false);
+    }));
+    EXPECT_EQ(test::readFile(userFile()), hostile);
+}
+
 } // namespace
 } // namespace crux::settings

@@ -1,9 +1,11 @@
 #include "support/testing.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 
 #include <atomic>
 #include <csignal>
@@ -100,6 +102,30 @@ void writeOemConfig(const QByteArray& content)
 QString writeUserSettings(const QByteArray& content)
 {
     return writeFile(homePath(".config/Tallowin/Rudezo.conf"), content);
+}
+
+// Qt escapes the bytes of "@ByteArray(...)" just as it escapes those of a streamed value.
+QByteArray nestedIniValue(int levels, const QByteArray& start)
+{
+    const bool hasNullFlags = start == "@DateTime(";
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    for (int level = 0; level < levels; ++level) {
+        stream << quint32{QMetaType::QVariantList};
+        if (hasNullFlags)
+            stream << qint8{0};
+        stream << quint32{1};
+    }
+    stream << quint32{QMetaType::Int};
+    if (hasNullFlags)
+        stream << qint8{0};
+    stream << qint32{7};
+
+    const QString path = scratchPath("escaped.ini");
+    QSettings(path, QSettings::IniFormat).setValue("k", bytes);
+    QByteArray value = readFile(path).split('\n').value(1).mid(int(qstrlen("k=")));
+    QFile::remove(path);
+    return value.replace(0, int(qstrlen("@ByteArray(")), start);
 }
 
 ProcessResult run(const QString& program, const QStringList& arguments)

@@ -42,6 +42,10 @@ void writeOemConfig(const QByteArray& content);
 /// Writes the user's settings of the suite, and returns the file's path.
 QString writeUserSettings(const QByteArray& content);
 
+/// An INI value, escaped as Qt writes one, that Qt decodes into lists nested `levels` deep around
+/// the number 7: "@Variant(...)", or with `start` "@DateTime(" one read in Qt 5.6's stream form.
+QByteArray nestedIniValue(int levels, const QByteArray& start = "@Variant(");
+
 struct ProcessResult {
     int exitCode = -1; ///< -1 when the process crashed, hung or did not start
     QByteArray out;

@@ -41,9 +41,9 @@ HRESULT KQtRegistry::OpenSys(HKEY root, const WCHAR* subkey)
 {
     const bool isMachineWide = root == HKEY_CLASSES_ROOT || root == HKEY_LOCAL_MACHINE;
     const QStringList location = systemLocation(root, QStringView(subkey).toString());
-    m_store.open(
-        std::make_unique<QSettings>(isMachineWide ? QSettings::SystemScope : QSettings::UserScope,
-                                    location.value(0), location.value(1)));
+    const QSettings::Scope scope = isMachineWide ? QSettings::SystemScope : QSettings::UserScope;
+    m_store.open(std::unique_ptr<QSettings>(
+        new QSettings(openSettings(scope, location.value(0), location.value(1)))));
     m_rootKey.group = groupBelow(QString(), location.mid(2));
     return S_OK;
 }

@@ -271,5 +271,22 @@ TEST(SettingsRegistry, AnythingButARegularFileOpensAsMissingAndIsLeftAlone)
     }
 }
 
+TEST(SettingsRegistry, AFileWithAValueThatQtCouldNotDecodeSafelyOpensEmptyAndIsLeftWhole)
+{
+    const QByteArray hostile = "[G]\na=1\nb=" + nestedIniValue(100'000) + "\n";
+    const QString ini = writeFile(homePath("r.ini"), hostile);
+    const QString user = writeFile(homePath(".config/Maker/App.conf"), hostile);
+    EXPECT_TRUE(runForked([&] {
+        for (const Registry& registry :
+             {openIni(ini), openSystem(HKEY_CURRENT_USER, u"Maker/App")}) {
+            EXPECT_EQ(dump(registry), QStringList());
+            EXPECT_EQ(registry->SetString(registry->GetRootKey(), u"a", u"2"), E_FAIL);
+            registry->Save();
+        }
+    }));
+    EXPECT_EQ(readFile(ini), hostile);
+    EXPECT_EQ(readFile(user), hostile);
+}
+
 } // namespace
 } // namespace crux::test

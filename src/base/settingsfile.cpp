@@ -125,14 +125,13 @@ qint64 escapedTextSize(QStringView text)
 qint64 escapedValueSize(const QVariant& value)
 {
     switch (value.userType()) {
-    case QMetaType::QString:
-        return escapedTextSize(value.toString());
     case QMetaType::QStringList: {
         qint64 size = 0;
         for (const QString& item : value.toStringList())
             size += escapedTextSize(item) + kBytesAroundItem;
         return size;
     }
+    case QMetaType::QString:
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -147,6 +146,12 @@ qint64 escapedValueSize(const QVariant& value)
         return kBytesPerOtherAscii * bytes.size();
     }
     }
+}
+
+// The settings' group prefixes each key, and may start a section of its own.
+qint64 groupGrowth(const QSettings& settings)
+{
+    return 2 * escapedTextSize(settings.group());
 }
 
 } // namespace
@@ -182,10 +187,21 @@ qint64 growthBound(const QString& key, const QVariant& value)
 
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value)
 {
-    const qint64 group = 2 * escapedTextSize(settings.group());
-    if (!canSaveChange(settings, group + growthBound(key, value)))
+    if (!canSaveChange(settings, groupGrowth(settings) + growthBound(key, value)))
         return false;
     settings.setValue(key, value);
+    return true;
+}
+
+bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes)
+{
+    qint64 growth = groupGrowth(settings);
+    for (auto change = changes.begin(); change != changes.end(); ++change)
+        growth += growthBound(change.key(), change.value());
+    if (!canSaveChange(settings, growth))
+        return false;
+    for (auto change = changes.begin(); change != changes.end(); ++change)
+        settings.setValue(change.key(), change.value());
     return true;
 }
 

@@ -27,6 +27,9 @@ qint64 growthBound(const QString& key, const QVariant& value);
 /// `QSettings::setValue`, if the changed file can be saved.
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value);
 
+/// `QSettings::setValue` of every one of `changes`, if the changed file can be saved; else none.
+bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes);
+
 /// Writes the changes now, and says whether they are in the file. False without a file name.
 [[nodiscard]] bool saveSettings(QSettings& settings);
 

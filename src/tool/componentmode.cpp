@@ -37,16 +37,8 @@ QSettings::SettingsMap modeSettings(ComponentMode mode)
 bool storeMode(ComponentMode mode)
 {
     QSettings settings = suite::settings();
-    const QSettings::SettingsMap changes = modeSettings(mode);
-    qint64 growth = 0;
-    for (auto change = changes.begin(); change != changes.end(); ++change)
-        growth += growthBound(change.key(), change.value());
-    if (canSaveChange(settings, growth)) {
-        for (auto change = changes.begin(); change != changes.end(); ++change)
-            settings.setValue(change.key(), change.value());
-        if (saveSettings(settings))
-            return true;
-    }
+    if (writeSettings(settings, modeSettings(mode)) && saveSettings(settings))
+        return true;
     qWarning("The mode was not switched: cannot write %ls", qUtf16Printable(settings.fileName()));
     return false;
 }

@@ -7,7 +7,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-
 #include <cerrno>
 
 #include <fcntl.h>

@@ -4,11 +4,11 @@
 
 #include "base/boundeddom.h"
 #include "base/buildkeys.h"
+#include "base/regularfile.h"
 #include "base/rsaverify.h"
 #include "base/wholefile.h"
 
 #include <QCryptographicHash>
-#include <QFileInfo>
 
 namespace crux {
 namespace {
@@ -16,11 +16,11 @@ namespace {
 constexpr int kSignatureLength = 128;
 constexpr qint64 kMaxFileSize = qint64{64} * 1024 * 1024;
 
-// Empty unless it is a regular file of a believable size: a pipe would block, a device never end.
+// Empty unless it is a regular file of a believable size.
 QByteArray readPluginFile(const QString& path)
 {
-    const QFileInfo file(path);
-    if (!file.isFile() || file.size() > kMaxFileSize)
+    const std::optional<qint64> size = regularFileSize(path);
+    if (!size || *size > kMaxFileSize)
         return {};
     return readWholeFile(path).value_or(QByteArray());
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -44,14 +46,37 @@ class ProcessPerTest : public testing::EmptyTestEventListener
     }
 };
 
+// Brief output leaves out skips, so a test that could not run here would pass in silence. This line
+// says why it was skipped, and it is the one that CTest counts as a skip.
+class SkipReporter : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        const testing::TestResult& result = *test.result();
+        if (!result.Skipped())
+            return;
+        std::string reason;
+        for (int p = 0; p < result.total_part_count(); ++p) {
+            if (const testing::TestPartResult& part = result.GetTestPartResult(p); part.skipped())
+                reason = part.message();
+        }
+        std::printf("[  SKIPPED ] %s.%s: %s\n", test.test_suite_name(), test.name(),
+                    reason.empty() ? "no reason given" : reason.c_str());
+        std::fflush(stdout);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (crux::test::isInScratchInstallation())
+    testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
+    if (crux::test::isInScratchInstallation()) {
         QDir::setCurrent(crux::test::scratchPath());
-    else
-        testing::UnitTest::GetInstance()->listeners().Append(new ProcessPerTest);
+        listeners.Append(new SkipReporter);
+    } else {
+        listeners.Append(new ProcessPerTest);
+    }
     return RUN_ALL_TESTS();
 }

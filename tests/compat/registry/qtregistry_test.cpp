@@ -14,13 +14,12 @@ const QByteArray kOneValue = "<registry _a='1'/>\n";
 TEST(SettingsRegistry, TheXmlFileHasOneElementForEachKey)
 {
     const ComPtr<IStream> stream = streamOf("<registry/>" + QByteArray(1000, ' '));
-    setAll(openStream(stream.get()), {"Top=1", "a:=2", "a\\b:x_y=3", "a-b:z=4", "b\\c:z=5"});
-    // The order of an element's attributes is not fixed.
-    EXPECT_EQ(QString(contentOf(*stream))
-                  .replace(QRegExp("<key ([^ i]+\") (id=\"[^\"]+\")"), "<key \\2 \\1"),
-              R"(<?xml version="1.0" encoding="UTF-8"?>
+    setAll(openStream(stream.get()),
+           {"Top=1", "a:=2", "a\\b:x_y=3", "a-b:z=4", "a-b:y=6", "a-b:Z=7", "b\\c:z=5"});
+    // The same tree gives the same bytes in every process: the id first, then the values by name.
+    EXPECT_EQ(QString(contentOf(*stream)), R"(<?xml version="1.0" encoding="UTF-8"?>
 <registry _Top="1">
-    <key id="a-b" _z="4"/>
+    <key id="a-b" _Z="7" _y="6" _z="4"/>
     <key id="a" _="2">
         <key id="b" x_y="3"/>
     </key>

@@ -14,6 +14,7 @@
 //     void change() { ...; saveAtExit(flushAll); }
 
 #include <atomic>
+#include <cassert>
 
 namespace crux {
 
@@ -31,7 +32,8 @@ void armExitSaves();
 /// An object whose changes are saved when the process ends, if it still lives then.
 ///
 /// The thread that ends the process calls `saveBeforeExit` under a lock that `forgetAtExit` waits
-/// for; so a derived class calls `forgetAtExit` first in its destructor.
+/// for; so a derived class must call `forgetAtExit` first in its destructor, while it is whole. The
+/// base only asserts that it did.
 class ExitSaved
 {
 public:
@@ -43,7 +45,7 @@ public:
 
 protected:
     ExitSaved() = default;
-    ~ExitSaved() { forgetAtExit(); }
+    ~ExitSaved() { assert(!m_isKept && "a derived class calls forgetAtExit() in its destructor"); }
 
     /// Call it on each change. Thread-safe.
     void keepForExitSave();

@@ -147,23 +147,49 @@ void appendElement(QString& xml, const KeyElement& element, int depth)
 }
 
 // What this process knows to stand in each file of the format: the bytes that it last read whole,
-// and those that it last wrote. Qt writes what it read merged with the changes, so a file that it
-// could not read, or that has changed since, would lose what it holds if it were replaced. The
-// test takes no parse, so that a save at exit needs nothing of the DOM.
+// and the settings that it last wrote. Qt writes what it read merged with the changes, so a file
+// that it could not read, or that has changed since, would lose what it holds if it were replaced.
+// Qt also reads a file again before it saves it, if the file has changed since it last looked. The
+// test and the reading of our own bytes take no parse, so that a save at exit needs nothing of the
+// DOM, and what is parsed is only what someone else wrote.
 class KnownFiles
 {
 public:
-    void learn(const QString& path, const QByteArray& xml, bool isWritten)
+    void learnRead(const QString& path, const QByteArray& xml)
     {
+        const QByteArray found = digest(xml);
+        const std::lock_guard lock(m_mutex);
+        m_files[path].read = found;
+    }
+
+    void learnWritten(const QString& path, const QByteArray& xml,
+                      const QSettings::SettingsMap& settings)
+    {
+        const QByteArray found = digest(xml);
         const std::lock_guard lock(m_mutex);
         Known& known = m_files[path];
-        (isWritten ? known.written : known.read) = digest(xml);
+        known.written = found;
+        known.writtenSettings = settings;
     }
 
     void forget(const QString& path)
     {
         const std::lock_guard lock(m_mutex);
-        m_files.erase(path);
+        if (const auto known = m_files.find(path); known != m_files.end())
+            known->second = {{}, {}, {}, known->second.isAbandoned};
+    }
+
+    void abandon(const QString& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_files[path].isAbandoned = true;
+    }
+
+    bool isAbandoned(const QString& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto known = m_files.find(path);
+        return known != m_files.end() && known->second.isAbandoned;
     }
 
     bool holds(const QString& path, const QByteArray& xml)
@@ -175,10 +201,23 @@ public:
                && (found == known->second.read || found == known->second.written);
     }
 
+    /// The settings that were written as `xml` to `path`, if they were.
+    std::optional<QSettings::SettingsMap> written(const QString& path, const QByteArray& xml)
+    {
+        const QByteArray found = digest(xml);
+        const std::lock_guard lock(m_mutex);
+        const auto known = m_files.find(path);
+        if (known == m_files.end() || found != known->second.written)
+            return std::nullopt;
+        return known->second.writtenSettings;
+    }
+
 private:
     struct Known {
         QByteArray read;
         QByteArray written;
+        QSettings::SettingsMap writtenSettings; // shared with Qt's own copy
+        bool isAbandoned = false;
     };
 
     static QByteArray digest(const QByteArray& xml)
@@ -201,19 +240,26 @@ QString fileNameOf(QIODevice& device)
 
 bool ReadRegistryXml(QIODevice& device, QSettings::SettingsMap& settings)
 {
+    const QString path = fileNameOf(device);
     const QByteArray xml = device.readAll();
+    if (std::optional<QSettings::SettingsMap> written = s_knownFiles.get().written(path, xml)) {
+        settings = std::move(*written);
+        return true;
+    }
     const std::optional<QSettings::SettingsMap> found = read(xml);
     if (!found) {
-        s_knownFiles.get().forget(fileNameOf(device));
+        s_knownFiles.get().forget(path);
         return false;
     }
     settings = *found;
-    s_knownFiles.get().learn(fileNameOf(device), xml, false);
+    s_knownFiles.get().learnRead(path, xml);
     return true;
 }
 
 bool mayReplace(const QString& path)
 {
+    if (s_knownFiles.get().isAbandoned(path))
+        return false;
     const std::optional<QByteArray> xml = readWholeFile(path);
     if (!xml)
         return !QFile::exists(path);
@@ -230,7 +276,7 @@ bool WriteRegistryXml(QIODevice& device, const QSettings::SettingsMap& settings)
     const QByteArray xml = write(settings);
     if (file->write(xml) != xml.size() || !file->flush())
         return false;
-    s_knownFiles.get().learn(file->fileName(), xml, true);
+    s_knownFiles.get().learnWritten(file->fileName(), xml, settings);
     return true;
 }
 
@@ -265,6 +311,20 @@ QByteArray write(const QSettings::SettingsMap& settings)
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     appendElement(xml, elementTree(settings), 0);
     return xml.toUtf8();
+}
+
+bool replace(const QString& path, const QSettings::SettingsMap& settings)
+{
+    const QByteArray xml = write(settings);
+    if (!mayReplace(path) || !replaceFile(path, xml))
+        return false;
+    s_knownFiles.get().learnWritten(path, xml, settings);
+    return true;
+}
+
+void abandon(const QString& path)
+{
+    s_knownFiles.get().abandon(path);
 }
 
 bool canHoldText(QStringView text)

@@ -224,17 +224,16 @@ Store storeNamed(const char* name, const std::string& base)
             [] {}};
     }
     if (!std::strncmp(name, "cache", 5)) {
-        const auto source = std::make_shared<KCacheMuiSource>(base == "host" ? "any" : "first");
-        return {[source] { return crux::cache::value(source.get(), "runs", 0).toInt(); },
-                [source](int runs) { crux::cache::setValue(source.get(), "runs", runs); },
+        // Never destroyed: the engine keeps its source until the process ends.
+        KCacheMuiSource* const source = new KCacheMuiSource(base == "host" ? "any" : "first");
+        return {[source] { return crux::cache::value(source, "runs", 0).toInt(); },
+                [source](int runs) { crux::cache::setValue(source, "runs", runs); },
                 [source] {
                     // Enough writes to have the next turn of the event loop flush them.
                     for (int write = 0; write < 10; ++write)
-                        crux::cache::setValue(source.get(), "spare", write);
+                        crux::cache::setValue(source, "spare", write);
                     runEventLoop();
-                },
-                // The engine keeps its source until the process ends.
-                [source]() mutable { new std::shared_ptr<KCacheMuiSource>(std::move(source)); }};
+                }};
     }
     const std::u16string cfg = wide(base + ".cfg");
     if (!std::strncmp(name, "cfg", 3))

@@ -163,6 +163,27 @@ TEST(SettingsRegistry, ADamagedFileOrStreamOpensEmptyButIsNeverOverwritten)
     }
 }
 
+// A registry replaces only the bytes that it read or wrote itself: another program's file is read
+// again and kept, and a damaged one is left as it is.
+TEST(SettingsRegistry, AFileChangedByAnotherProgramIsReadAgainBeforeItIsReplaced)
+{
+    const QString path = writeFile(homePath("r.cfg"), kOneValue);
+    const Registry registry = openCached(path);
+    setAll(registry, {"b=2"});
+    EXPECT_EQ(registry->Save(), S_OK);
+
+    writeFile(path, "<registry _a='1' _c='3'/>");
+    setAll(registry, {"d=4"});
+    EXPECT_EQ(registry->Save(), S_OK);
+    EXPECT_EQ(dump(openStream(streamOf(readFile(path)).get())), QStringList({"a=1", "c=3", "d=4"}));
+
+    const QByteArray damaged = "<registry _a='1' _c='3' _e='5'>";
+    writeFile(path, damaged);
+    setAll(registry, {"f=6"});
+    EXPECT_EQ(registry->Save(), E_ACCESSDENIED);
+    EXPECT_EQ(readFile(path), damaged);
+}
+
 TEST(SettingsRegistry, AReadOnlyRegistryKeepsItsChangesToItself)
 {
     const QCoreApplication application(argc, argv);

@@ -21,9 +21,12 @@ namespace crux {
 /// Has `save` run when the process ends, and arms the calling thread when it is the first one.
 ///
 /// On the first thread, `exit` and a return from `main` run every `save` before any static object
-/// is destroyed. A process ended from another thread runs them from `atexit` instead, and a change
-/// made after they ran, from an exit-time destructor, has them run again, from `atexit`. Each
-/// `save` must be cheap when it has nothing to save. Thread-safe, and cheap once `save` is known.
+/// is destroyed. A process ended otherwise, from another thread or by `quick_exit`, runs them from
+/// `atexit` or `at_quick_exit` instead, and a change made after they ran, from an exit-time
+/// destructor, has them run again, right after it. A `save` must therefore need nothing that is
+/// built on first use after the first call for it. Only the process that called this runs them:
+/// a forked child runs none until it calls this itself. Each `save` must be cheap when it has
+/// nothing to save. Thread-safe, and cheap once `save` is known.
 void saveAtExit(void (*save)());
 
 /// Makes the first thread end with the saves, when the caller is that thread. Thread-safe.

@@ -1,5 +1,6 @@
 // loader MODULE OPTIONS: runs the module, and unloads it when the options hold "dlclose".
 
+#include <cstdlib>
 #include <cstring>
 
 #include <dlfcn.h>
@@ -19,6 +20,15 @@ struct LateChanger {
 } s_lateChanger;
 
 } // namespace
+
+// The module says when a leak checker could not tell: Qt never frees what it keeps for a thread
+// that it did not start, a thread that still runs cannot be stopped to be looked at, and a process
+// that ends from a second thread, or a forked child, leaves stacks unread that hold what the host
+// still uses. Every other sanitizer report stays.
+extern "C" int __lsan_is_turned_off()
+{
+    return std::getenv("HOST_ENDS_ELSEWHERE") != nullptr;
+}
 
 int main(int, char** argv)
 {

@@ -54,6 +54,17 @@ const char* s_options = "";
 // Larger files are compared by their names alone.
 constexpr std::uintmax_t kLargeFile = 1 << 20;
 
+// Tells a leak checker, when there is one, that the host keeps `object` for good on purpose.
+extern "C" void __lsan_ignore_object(const void*) __attribute__((weak));
+
+template <typename T>
+T* keptForGood(T* object)
+{
+    if (__lsan_ignore_object)
+        __lsan_ignore_object(object);
+    return object;
+}
+
 bool has(const char* word)
 {
     return std::strstr(s_options, word) != nullptr;
@@ -104,7 +115,7 @@ Store registryOpenedBy(std::function<HRESULT(IKRegistry**)> open,
                 if (*held && !has("kept") && !has("late"))
                     (*held)->Release();
                 else
-                    new std::shared_ptr<FileBackedStream>(std::move(stream));
+                    keptForGood(new std::shared_ptr<FileBackedStream>(std::move(stream)));
             }};
 }
 
@@ -225,7 +236,8 @@ Store storeNamed(const char* name, const std::string& base)
     }
     if (!std::strncmp(name, "cache", 5)) {
         // Never destroyed: the engine keeps its source until the process ends.
-        KCacheMuiSource* const source = new KCacheMuiSource(base == "host" ? "any" : "first");
+        KCacheMuiSource* const source =
+            keptForGood(new KCacheMuiSource(base == "host" ? "any" : "first"));
         return {[source] { return crux::cache::value(source, "runs", 0).toInt(); },
                 [source](int runs) { crux::cache::setValue(source, "runs", runs); },
                 [source] {
@@ -289,6 +301,7 @@ void forkAChildThatEnds(const Store& store)
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
+        ::setenv("HOST_ENDS_ELSEWHERE", "1", 1);
         if (has("fork-_exit"))
             ::_exit(0);
         std::exit(0);
@@ -303,7 +316,7 @@ void forkAChildThatEnds(const Store& store)
 }
 
 // Never destroyed, for the loader's static object.
-Store& s_store = *new Store;
+Store& s_store = *keptForGood(new Store);
 int s_runs = 0;
 
 // Runs on the thread that the words choose, until the process ends.
@@ -338,6 +351,7 @@ void useTheStore()
 
 void runOnAWorker()
 {
+    ::setenv("HOST_ENDS_ELSEWHERE", "1", 1);
     if (has("qthread")) {
         const std::unique_ptr<QThread> worker(QThread::create(useTheStore));
         worker->start();
@@ -374,7 +388,10 @@ extern "C" CRUX_EXPORT void hostMain(const char* options)
         useTheStore();
 
     if (has("exit-thread")) {
-        std::thread([] { std::exit(0); }).join();
+        std::thread([] {
+            ::setenv("HOST_ENDS_ELSEWHERE", "1", 1);
+            std::exit(0);
+        }).join();
     } else if (has("quick-exit")) {
         std::fflush(nullptr);
         std::quick_exit(0);

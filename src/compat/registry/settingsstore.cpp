@@ -205,13 +205,14 @@ try {
 // they are destroyed, after whatever else runs at exit.
 void SettingsStore::saveBeforeExit()
 {
-    const bool hasCopy = m_tempFile.isOpen() && !m_isCopyRemoved;
+    const bool hasCopy = m_tempFile.isOpen();
     if (m_isReadOnly && hasCopy)
         cfgformat::abandon(m_settings->fileName());
     else if (m_hasUnsavedChanges)
         save();
-    if (hasCopy || (m_isCopyRemoved && !m_isReadOnly))
-        m_isCopyRemoved = QFile::remove(m_settings->fileName()) || m_isCopyRemoved;
+    // By name: the file that we hold open has been replaced by each save.
+    if (hasCopy && QFile::remove(m_settings->fileName()))
+        m_isCopyRemoved = true;
 }
 
 // A change after the copy was removed, from a destructor at exit, needs the copy back first:

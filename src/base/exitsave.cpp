@@ -3,6 +3,7 @@
 #include "base/once.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
@@ -19,6 +20,9 @@ constexpr int kMaxSaves = 8;
 // Constant-initialised and never destroyed, so that each exit handler finds them whole.
 std::atomic<void (*)()> s_saves[kMaxSaves] = {};
 std::atomic<bool> s_runIsDue{false};
+// The process that made the changes. A forked child inherits the table and the handlers, and
+// must neither save its parent's changes into its parent's files nor remove its parent's copies.
+std::atomic<pid_t> s_owner{0};
 
 struct KeptObjects {
     std::mutex mutex;
@@ -31,7 +35,7 @@ thread_local ThreadRole t_role = ThreadRole::Unknown;
 
 void runSaves()
 {
-    if (!s_runIsDue.exchange(false))
+    if (s_owner.load() != ::getpid() || !s_runIsDue.exchange(false))
         return;
     for (const auto& slot : s_saves) {
         if (void (*const save)() = slot.load())
@@ -43,8 +47,11 @@ void runSaves()
 // failed then would fail again, and by now Qt may be half gone.
 void ensureRun()
 {
-    if (!s_runIsDue.load(std::memory_order_relaxed) && !s_runIsDue.exchange(true))
+    s_owner.store(::getpid(), std::memory_order_relaxed);
+    if (!s_runIsDue.load(std::memory_order_relaxed) && !s_runIsDue.exchange(true)) {
         std::atexit(runSaves);
+        std::at_quick_exit(runSaves);
+    }
 }
 
 struct EndOfFirstThread {
@@ -80,11 +87,12 @@ void saveAtExit(void (*save)())
     armExitSaves();
     const auto isKnown = [save](const auto& slot) { return slot.load() == save; };
     if (std::none_of(std::begin(s_saves), std::end(s_saves), isKnown)) {
-        for (auto& slot : s_saves) {
-            void (*found)() = nullptr;
-            if (slot.compare_exchange_strong(found, save) || found == save)
-                break;
-        }
+        [[maybe_unused]] const bool isClaimed =
+            std::any_of(std::begin(s_saves), std::end(s_saves), [save](auto& slot) {
+                void (*found)() = nullptr;
+                return slot.compare_exchange_strong(found, save) || found == save;
+            });
+        assert(isClaimed && "the table of exit saves has room for every store of the library");
     }
     ensureRun();
 }

@@ -14,15 +14,19 @@
 //     void change() { ...; saveAtExit(flushAll); }
 
 #include <atomic>
+#include <cassert>
 
 namespace crux {
 
 /// Has `save` run when the process ends, and arms the calling thread when it is the first one.
 ///
 /// On the first thread, `exit` and a return from `main` run every `save` before any static object
-/// is destroyed. A process ended from another thread runs them from `atexit` instead, and a change
-/// made after they ran, from an exit-time destructor, has them run again, from `atexit`. Each
-/// `save` must be cheap when it has nothing to save. Thread-safe, and cheap once `save` is known.
+/// is destroyed. A process ended otherwise, from another thread or by `quick_exit`, runs them from
+/// `atexit` or `at_quick_exit` instead, and a change made after they ran, from an exit-time
+/// destructor, has them run again, right after it. A `save` must therefore need nothing that is
+/// built on first use after the first call for it. Only the process that called this runs them:
+/// a forked child runs none until it calls this itself. Each `save` must be cheap when it has
+/// nothing to save. Thread-safe, and cheap once `save` is known.
 void saveAtExit(void (*save)());
 
 /// Makes the first thread end with the saves, when the caller is that thread. Thread-safe.
@@ -31,7 +35,8 @@ void armExitSaves();
 /// An object whose changes are saved when the process ends, if it still lives then.
 ///
 /// The thread that ends the process calls `saveBeforeExit` under a lock that `forgetAtExit` waits
-/// for; so a derived class calls `forgetAtExit` first in its destructor.
+/// for; so a derived class must call `forgetAtExit` first in its destructor, while it is whole. The
+/// base only asserts that it did.
 class ExitSaved
 {
 public:
@@ -43,7 +48,7 @@ public:
 
 protected:
     ExitSaved() = default;
-    ~ExitSaved() { forgetAtExit(); }
+    ~ExitSaved() { assert(!m_isKept && "a derived class calls forgetAtExit() in its destructor"); }
 
     /// Call it on each change. Thread-safe.
     void keepForExitSave();

@@ -48,6 +48,41 @@ QStringList endings(bool holdsARegistry)
     return found;
 }
 
+// The ways in which a host may end elsewhere than on its first thread, or share its process.
+QStringList threadEndings()
+{
+    QStringList found;
+    for (const char* user : {"", "worker ", "qthread ", "running "}) {
+        for (const char* end :
+             {"", "exit-thread ", "late ", "quick-exit ", "fork-exit ", "fork-_exit "}) {
+            for (const char* saved : {"", "saved "})
+                found << QString(user) + end + saved;
+        }
+    }
+    return found;
+}
+
+// Runs the host once for each of `ways` on `store`: each run prints what the last one left, and
+// stores one more. The last run checks the count alone.
+void runEach(const QString& store, QStringList ways)
+{
+    const QString loader = test::installProgram(LOADER);
+    ways << QString();
+    for (int run = 0; run < ways.size(); ++run) {
+        SCOPED_TRACE(ways.at(run).toStdString());
+        const test::ProcessResult result =
+            test::run(loader, {ONE_STORE, store + ' ' + ways.at(run)});
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        ASSERT_EQ(result.err, "");
+        ASSERT_EQ(result.out, QByteArray::number(run));
+    }
+}
+
+QStringList temporaryFiles()
+{
+    return QDir(test::scratchPath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+}
+
 class HostExit : public testing::TestWithParam<const char*>
 {
 };
@@ -57,45 +92,55 @@ INSTANTIATE_TEST_SUITE_P(Each, HostExit,
                                          "stream", "ini", "system"),
                          [](const auto& info) { return std::string(info.param); });
 
-// Each run prints what the last one left, and stores one more; one run after all checks the last.
 TEST_P(HostExit, EveryWayOfEndingKeepsTheLastChange)
 {
     test::writeFile("host.cfg", "");
-    const QString loader = test::installProgram(LOADER);
     const QString store = GetParam();
-    QStringList ways = endings(!store.contains("settings") && store != "cache") << QString();
+    QStringList ways = endings(!store.contains("settings") && store != "cache");
     // A host's stream must outlive the registry, and one in a module that is gone does not.
     if (store == "stream")
         ways = ways.filter(QRegularExpression("^(?!.*dlclose.*kept)"));
+    runEach(store, ways);
+    EXPECT_EQ(temporaryFiles(), QStringList());
+}
 
-    for (int run = 0; run < ways.size(); ++run) {
-        SCOPED_TRACE(ways.at(run).toStdString());
-        const test::ProcessResult result =
-            test::run(loader, {ONE_STORE, store + ' ' + ways.at(run)});
-        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
-        ASSERT_EQ(result.err, "");
-        ASSERT_EQ(result.out, QByteArray::number(run));
-    }
-    EXPECT_EQ(QDir(test::scratchPath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList());
+// Whichever thread used the library and whichever ended the process, the last change is saved, and
+// a forked child saves nothing of its parent's and removes none of its copies.
+TEST_P(HostExit, EveryThreadAndEveryEndingKeepTheLastChange)
+{
+    test::writeFile("host.cfg", "");
+    const QString store = GetParam();
+    QStringList ways = threadEndings();
+    // Each of its changes makes a settings object, which Qt cannot make once its statics are gone.
+    if (store == "registrystyle")
+        ways = ways.filter(QRegularExpression("^(?!.*late)"));
+    runEach(store, ways);
+    EXPECT_EQ(temporaryFiles(), QStringList());
 }
 
 TEST(HostExit, AReadOnlyRegistryLeavesItsFileAndNoCopyHoweverItEnds)
 {
     const QByteArray content = "<?xml version=\"1.0\"?>\n<registry _runs=\"7\"/>\n";
     const QString path = test::writeFile("host.cfg", content);
+    test::writeFile("first.cfg", "");
     const QString loader = test::installProgram(LOADER);
 
-    for (const QString& ending : endings(true)) {
+    // Whatever store changed first, its saves at exit run before the read-only one's.
+    QStringList ways = endings(true) + threadEndings();
+    for (const char* first :
+         {"cfg", "tree", "stream", "ini", "system", "settings", "registrystyle", "cache"}) {
+        for (const char* ending : {"", "kept ", "saved ", "application ", "worker "})
+            ways << QString("first-%1 %2").arg(first, ending);
+    }
+    for (const QString& ending : qAsConst(ways)) {
         SCOPED_TRACE(ending.toStdString());
         const test::ProcessResult result = test::run(loader, {ONE_STORE, "readonly " + ending});
         ASSERT_EQ(result.exitCode, 0) << result.err.constData();
         ASSERT_EQ(result.err, "");
         ASSERT_EQ(result.out, "7");
         ASSERT_EQ(test::readFile(path), content);
+        ASSERT_EQ(temporaryFiles(), QStringList());
     }
-    EXPECT_EQ(QDir(test::scratchPath("tmp")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList());
 }
 
 } // namespace

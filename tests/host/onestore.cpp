@@ -6,6 +6,17 @@
 //     saved        saves a change first, and then has Qt make more of its globals
 //     kept         never releases the registry
 //     clear        calls crux::clear()
+//     first-STORE  changes STORE, in files of its own, before the one named first
+//     worker       uses the library only from a worker std::thread, which has ended by then
+//     qthread      the same with a QThread
+//     running      the same with a worker that still runs when the process ends
+//     exit-thread  ends with exit() from a second thread, while the first waits for it
+//     late         makes its last change from the destructor of the loader's static object, made
+//                  before main(), and keeps the registry for it
+//     quick-exit   ends with quick_exit()
+//     fork-exit    forks a child that ends with exit(), and reports on standard error what that
+//                  changed of the parent's files or of its store in memory
+//     fork-_exit   the same with _exit()
 //
 // The loader's "dlclose" unloads this module before the process ends.
 
@@ -16,16 +27,43 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 const char* s_options = "";
+
+// Larger files are compared by their names alone.
+constexpr std::uintmax_t kLargeFile = 1 << 20;
+
+// Tells a leak checker, when there is one, that the host keeps `object` for good on purpose.
+extern "C" void __lsan_ignore_object(const void*) __attribute__((weak));
+
+template <typename T>
+T* keptForGood(T* object)
+{
+    if (__lsan_ignore_object)
+        __lsan_ignore_object(object);
+    return object;
+}
 
 bool has(const char* word)
 {
@@ -49,29 +87,36 @@ void runEventLoop()
     }
 }
 
-// The store's count, and a way to change it; `save` saves the changes so far where a host can.
+// The store's count, and a way to change it; `save` saves the changes so far where a host can, and
+// `end` gives up what the host holds unless it keeps it.
 struct Store {
-    int (*count)();
-    void (*set)(int);
-    void (*save)();
+    std::function<int()> count;
+    std::function<void(int)> set;
+    std::function<void()> save;
+    std::function<void()> end = [] {};
 };
 
-HRESULT (*s_openRegistry)(IKRegistry**) = nullptr;
-IKRegistry* s_registry = nullptr;
+class FileBackedStream;
 
-IKRegistry& registry()
+Store registryOpenedBy(std::function<HRESULT(IKRegistry**)> open,
+                       std::shared_ptr<FileBackedStream> stream = nullptr)
 {
-    if (!s_registry && FAILED(s_openRegistry(&s_registry)))
-        std::exit(3);
-    return *s_registry;
-}
-
-Store registryOpenedBy(HRESULT (*open)(IKRegistry**))
-{
-    s_openRegistry = open;
-    return {[] { return registry().GetInt(registry().GetRootKey(), u"runs", nullptr); },
-            [](int runs) { registry().SetInt(registry().GetRootKey(), u"runs", runs); },
-            [] { registry().Save(); }};
+    const auto held = std::make_shared<IKRegistry*>(nullptr);
+    const auto registry = [held, open]() -> IKRegistry& {
+        if (!*held && FAILED(open(held.get())))
+            std::exit(3);
+        return **held;
+    };
+    return {[registry] { return registry().GetInt(registry().GetRootKey(), u"runs", nullptr); },
+            [registry](int runs) { registry().SetInt(registry().GetRootKey(), u"runs", runs); },
+            [registry] { registry().Save(); },
+            [held, stream]() mutable {
+                // A stream must outlive its registry, so one that the host keeps is never freed.
+                if (*held && !has("kept") && !has("late"))
+                    (*held)->Release();
+                else
+                    keptForGood(new std::shared_ptr<FileBackedStream>(std::move(stream)));
+            }};
 }
 
 // The registry's stream, which keeps its file up to date with its bytes, as a host's may. It
@@ -79,9 +124,9 @@ Store registryOpenedBy(HRESULT (*open)(IKRegistry**))
 class FileBackedStream final : public IStream
 {
 public:
-    explicit FileBackedStream(const char* path) : m_path(path)
+    explicit FileBackedStream(std::string path) : m_path(std::move(path))
     {
-        if (std::FILE* file = std::fopen(path, "rb")) {
+        if (std::FILE* file = std::fopen(m_path.c_str(), "rb")) {
             char buffer[4096];
             while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file))
                 m_bytes.append(buffer, count);
@@ -153,67 +198,176 @@ public:
 private:
     HRESULT store()
     {
-        std::FILE* const file = std::fopen(m_path, "wb");
+        std::FILE* const file = std::fopen(m_path.c_str(), "wb");
         const bool stored =
             file && std::fwrite(m_bytes.data(), 1, m_bytes.size(), file) == m_bytes.size();
         return (file ? std::fclose(file) == 0 : false) && stored ? S_OK : E_FAIL;
     }
 
-    const char* m_path;
+    std::string m_path;
     std::string m_bytes;
     std::size_t m_position = 0;
 };
 
-// Released with the registry, or never.
-std::unique_ptr<FileBackedStream> s_stream;
+std::u16string wide(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
-Store storeNamed(const char* name)
+// The store `name`, in files whose names start with `base`.
+Store storeNamed(const char* name, const std::string& base)
 {
     if (!std::strncmp(name, "settings", 8)) {
-        return {[] { return crux::settings::queryString("runs", "0", false).toInt(); },
-                [](int runs) { crux::settings::setValue("runs", QString::number(runs), false); },
+        const QString key = QString::fromStdString(base + "runs");
+        return {[key] { return crux::settings::queryString(key, "0", false).toInt(); },
+                [key](int runs) { crux::settings::setValue(key, QString::number(runs), false); },
                 runEventLoop};
     }
     if (!std::strncmp(name, "registrystyle", 13)) {
+        const QString group = QString::fromStdString(base);
         return {
-            [] {
-                return crux::settings::queryValue(QSettings::UserScope, "Host", "runs", 0).toInt();
+            [group] {
+                return crux::settings::queryValue(QSettings::UserScope, group, "runs", 0).toInt();
             },
-            [](int runs) { crux::settings::setValue(QSettings::UserScope, "Host", "runs", runs); },
+            [group](int runs) {
+                crux::settings::setValue(QSettings::UserScope, group, "runs", runs);
+            },
             [] {}};
     }
     if (!std::strncmp(name, "cache", 5)) {
-        static KCacheMuiSource source("any");
-        return {[] { return crux::cache::value(&source, "runs", 0).toInt(); },
-                [](int runs) { crux::cache::setValue(&source, "runs", runs); },
-                [] {
+        // Never destroyed: the engine keeps its source until the process ends.
+        KCacheMuiSource* const source =
+            keptForGood(new KCacheMuiSource(base == "host" ? "any" : "first"));
+        return {[source] { return crux::cache::value(source, "runs", 0).toInt(); },
+                [source](int runs) { crux::cache::setValue(source, "runs", runs); },
+                [source] {
                     // Enough writes to have the next turn of the event loop flush them.
                     for (int write = 0; write < 10; ++write)
-                        crux::cache::setValue(&source, "spare", write);
+                        crux::cache::setValue(source, "spare", write);
                     runEventLoop();
                 }};
     }
+    const std::u16string cfg = wide(base + ".cfg");
     if (!std::strncmp(name, "cfg", 3))
         return registryOpenedBy(
-            [](IKRegistry** out) { return _XCreateRegFileEx(u"host.cfg", out, 0, 0); });
+            [cfg](IKRegistry** out) { return _XCreateRegFileEx(cfg.c_str(), out, 0, 0); });
     if (!std::strncmp(name, "readonly", 8))
         return registryOpenedBy(
-            [](IKRegistry** out) { return _XCreateRegFileEx(u"host.cfg", out, 0, 1); });
-    if (!std::strncmp(name, "tree", 4))
+            [cfg](IKRegistry** out) { return _XCreateRegFileEx(cfg.c_str(), out, 0, 1); });
+    if (!std::strncmp(name, "tree", 4)) {
+        const std::u16string xml = wide(base + ".xml");
         return registryOpenedBy(
-            [](IKRegistry** out) { return _XCreateRegFileEx2(u"host.xml", out, 1, 0); });
-    if (!std::strncmp(name, "stream", 6)) {
-        return registryOpenedBy([](IKRegistry** out) {
-            s_stream = std::make_unique<FileBackedStream>("host.stream");
-            return _XCreateRegistry(s_stream.get(), out, 0, 0, 0, 0, 0);
-        });
+            [xml](IKRegistry** out) { return _XCreateRegFileEx2(xml.c_str(), out, 1, 0); });
     }
-    if (!std::strncmp(name, "ini", 3))
+    if (!std::strncmp(name, "stream", 6)) {
+        const auto stream = std::make_shared<FileBackedStream>(base + ".stream");
         return registryOpenedBy(
-            [](IKRegistry** out) { return _XCreateIniRegistry(u"host.ini", out); });
-    return registryOpenedBy([](IKRegistry** out) {
-        return _XCreateSysRegistry(HKEY_CURRENT_USER, u"Host\\Exit", out);
+            [stream](IKRegistry** out) {
+                return _XCreateRegistry(stream.get(), out, 0, 0, 0, 0, 0);
+            },
+            stream);
+    }
+    if (!std::strncmp(name, "ini", 3)) {
+        const std::u16string ini = wide(base + ".ini");
+        return registryOpenedBy(
+            [ini](IKRegistry** out) { return _XCreateIniRegistry(ini.c_str(), out); });
+    }
+    const std::u16string subkey = wide(base == "host" ? "Host\\Exit" : "First\\Exit");
+    return registryOpenedBy([subkey](IKRegistry** out) {
+        return _XCreateSysRegistry(HKEY_CURRENT_USER, subkey.c_str(), out);
     });
+}
+
+// What the parent may not find changed after its child has ended: the files of the scratch tree,
+// and its own store.
+std::map<std::string, std::string> filesBelow(const std::filesystem::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        std::string& content = files[entry.path().string()];
+        if (entry.is_regular_file() && entry.file_size() < kLargeFile) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            content.assign(std::istreambuf_iterator<char>(file), {});
+        }
+    }
+    return files;
+}
+
+void forkAChildThatEnds(const Store& store)
+{
+    const std::filesystem::path root = std::getenv("CRUX_SCRATCH_ROOT");
+    const auto before = filesBelow(root);
+    const int count = store.count();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("HOST_ENDS_ELSEWHERE", "1", 1);
+        if (has("fork-_exit"))
+            ::_exit(0);
+        std::exit(0);
+    }
+    int status = -1;
+    if (::waitpid(child, &status, 0) != child || status != 0)
+        std::fprintf(stderr, "the child ended with status %d\n", status);
+    if (filesBelow(root) != before)
+        std::fprintf(stderr, "the child changed the parent's files\n");
+    if (store.count() != count)
+        std::fprintf(stderr, "the child changed the parent's store\n");
+}
+
+// Never destroyed, for the loader's static object.
+Store& s_store = *keptForGood(new Store);
+int s_runs = 0;
+
+// Runs on the thread that the words choose, until the process ends.
+void useTheStore()
+{
+    crux::init("Tallowin", "Rudezo", "6.0", "host");
+    if (const char* first = std::strstr(s_options, "first-")) {
+        const Store other = storeNamed(first + std::strlen("first-"), "first");
+        other.set(other.count() + 1);
+        other.end();
+    }
+    s_store = storeNamed(s_options, "host");
+    s_runs = s_store.count();
+    if (has("saved")) {
+        s_store.set(-1);
+        s_store.save();
+        useQtsLazyGlobals();
+    }
+    if (has("after"))
+        runEventLoop();
+    // A late change replaces this one.
+    s_store.set(has("late") ? -1 : s_runs + 1);
+    if (!has("after"))
+        runEventLoop();
+    std::printf("%d", s_runs);
+    if (has("fork"))
+        forkAChildThatEnds(s_store);
+    s_store.end();
+    if (has("clear"))
+        crux::clear();
+}
+
+void runOnAWorker()
+{
+    ::setenv("HOST_ENDS_ELSEWHERE", "1", 1);
+    if (has("qthread")) {
+        const std::unique_ptr<QThread> worker(QThread::create(useTheStore));
+        worker->start();
+        worker->wait();
+    } else if (has("running")) {
+        std::promise<void> done;
+        // Detached: the process ends while it waits for what never comes.
+        std::thread([&done] {
+            useTheStore();
+            done.set_value();
+            std::promise<void>().get_future().wait();
+        }).detach();
+        done.get_future().wait();
+    } else {
+        std::thread(useTheStore).join();
+    }
 }
 
 } // namespace
@@ -228,27 +382,25 @@ extern "C" CRUX_EXPORT void hostMain(const char* options)
     if (has("application"))
         application = std::make_unique<QCoreApplication>(argc, argv);
 
-    crux::init("Tallowin", "Rudezo", "6.0", "host");
-    const Store store = storeNamed(options);
-    const int runs = store.count();
-    if (has("saved")) {
-        store.set(-1);
-        store.save();
-        useQtsLazyGlobals();
-    }
-    if (has("after"))
-        runEventLoop();
-    store.set(runs + 1);
-    if (!has("after"))
-        runEventLoop();
-    std::printf("%d", runs);
+    if (has("worker") || has("qthread") || has("running"))
+        runOnAWorker();
+    else
+        useTheStore();
 
-    if (s_registry && !has("kept")) {
-        s_registry->Release();
-        s_stream.reset();
-    } else {
-        s_stream.release();
+    if (has("exit-thread")) {
+        std::thread([] {
+            ::setenv("HOST_ENDS_ELSEWHERE", "1", 1);
+            std::exit(0);
+        }).join();
+    } else if (has("quick-exit")) {
+        std::fflush(nullptr);
+        std::quick_exit(0);
     }
-    if (has("clear"))
-        crux::clear();
+}
+
+// Called by the loader's static object as it is destroyed, after every static made since main().
+extern "C" CRUX_EXPORT void hostLateChange()
+{
+    if (has("late"))
+        s_store.set(s_runs + 1);
 }

@@ -1,13 +1,18 @@
 #include "compat/registry/cfgformat.h"
 
 #include "base/boundeddom.h"
+#include "base/once.h"
 #include "base/wholefile.h"
 #include "compat/registry/registrybase.h"
 
+#include <QCryptographicHash>
 #include <QFile>
-#include <QTextStream>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace crux::cfgformat {
 namespace {
@@ -41,41 +46,224 @@ bool ReadXmlKey(const QDomElement& element, const QString& prefix, QSettings::Se
     return true;
 }
 
-// The settings arrive sorted, so a group that has begun is always its parent's last child.
-QDomElement keyElement(QDomElement parent, const QString& name)
-{
-    QDomElement key = parent.lastChildElement();
-    if (key.isNull() || key.attribute(kIdAttribute) != name) {
-        key = parent.appendChild(parent.ownerDocument().createElement(kKeyElement)).toElement();
-        key.setAttribute(kIdAttribute, name);
+// A key element as it will be written: its values in the order of their names, and its subkeys in
+// the order in which their first settings come.
+struct KeyElement {
+    QString id;
+    std::vector<std::pair<QString, QString>> values;
+    std::vector<KeyElement> children;
+    std::map<QString, std::size_t> childById;
+
+    KeyElement& child(const QString& childId)
+    {
+        const auto [position, isNew] = childById.try_emplace(childId, children.size());
+        if (isNew)
+            children.push_back({childId, {}, {}, {}});
+        return children[position->second];
     }
-    return key;
+};
+
+// The settings arrive sorted, so each element's values do too.
+KeyElement elementTree(const QSettings::SettingsMap& settings)
+{
+    KeyElement root;
+    for (auto setting = settings.begin(); setting != settings.end(); ++setting) {
+        QStringList groups = setting.key().split(u'/');
+        const QString name = groups.takeLast();
+        // A foreign id may start with a slash. An empty id at the top would read back as no group.
+        if (setting.key().startsWith(u'/'))
+            groups = QStringList(groups.join(u'/'));
+        KeyElement* element = &root;
+        for (const QString& group : qAsConst(groups))
+            element = &element->child(group);
+        element->values.emplace_back(name, setting.value().toString());
+    }
+    return root;
 }
 
-void WriteXmlKey(QDomElement element, const QString& key, const QVariant& value)
+// What the reader gives back as it was: line breaks and tabs survive only as references.
+void appendEscaped(QString& xml, const QString& text)
 {
-    QStringList groups = key.split(u'/');
-    const QString name = groups.takeLast();
-    // A foreign id may start with a slash. An empty id at the top would read back as no group.
-    if (key.startsWith(u'/'))
-        groups = QStringList(groups.join(u'/'));
-    for (const QString& group : qAsConst(groups))
-        element = keyElement(element, group);
-    element.setAttribute(name, value.toString());
+    for (const QChar unit : text) {
+        switch (unit.unicode()) {
+        case u'&':
+            xml += QLatin1String("&amp;");
+            break;
+        case u'<':
+            xml += QLatin1String("&lt;");
+            break;
+        case u'>':
+            xml += QLatin1String("&gt;");
+            break;
+        case u'"':
+            xml += QLatin1String("&quot;");
+            break;
+        case u'\t':
+            xml += QLatin1String("&#9;");
+            break;
+        case u'\n':
+            xml += QLatin1String("&#10;");
+            break;
+        case u'\r':
+            xml += QLatin1String("&#13;");
+            break;
+        default:
+            xml += unit;
+        }
+    }
+}
+
+void appendAttribute(QString& xml, const QString& name, const QString& value)
+{
+    xml += u' ';
+    xml += name;
+    xml += QLatin1String("=\"");
+    appendEscaped(xml, value);
+    xml += u'"';
+}
+
+void appendElement(QString& xml, const KeyElement& element, int depth)
+{
+    const QString indentation(depth * kIndentation, u' ');
+    const QLatin1String tag = depth == 0 ? kRootElement : kKeyElement;
+    xml += indentation;
+    xml += u'<';
+    xml += tag;
+    if (depth > 0)
+        appendAttribute(xml, kIdAttribute, element.id);
+    for (const auto& [name, value] : element.values)
+        appendAttribute(xml, name, value);
+    if (element.children.empty()) {
+        xml += QLatin1String("/>\n");
+        return;
+    }
+    xml += QLatin1String(">\n");
+    for (const KeyElement& child : element.children)
+        appendElement(xml, child, depth + 1);
+    xml += indentation;
+    xml += QLatin1String("</");
+    xml += tag;
+    xml += QLatin1String(">\n");
+}
+
+// What this process knows to stand in each file of the format: the bytes that it last read whole,
+// and the settings that it last wrote. Qt writes what it read merged with the changes, so a file
+// that it could not read, or that has changed since, would lose what it holds if it were replaced.
+// Qt also reads a file again before it saves it, if the file has changed since it last looked. The
+// test and the reading of our own bytes take no parse, so that a save at exit needs nothing of the
+// DOM, and what is parsed is only what someone else wrote.
+class KnownFiles
+{
+public:
+    void learnRead(const QString& path, const QByteArray& xml)
+    {
+        const QByteArray found = digest(xml);
+        const std::lock_guard lock(m_mutex);
+        m_files[path].read = found;
+    }
+
+    void learnWritten(const QString& path, const QByteArray& xml,
+                      const QSettings::SettingsMap& settings)
+    {
+        const QByteArray found = digest(xml);
+        const std::lock_guard lock(m_mutex);
+        Known& known = m_files[path];
+        known.written = found;
+        known.writtenSettings = settings;
+    }
+
+    void forget(const QString& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto known = m_files.find(path); known != m_files.end())
+            known->second = {{}, {}, {}, known->second.isAbandoned};
+    }
+
+    void abandon(const QString& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_files[path].isAbandoned = true;
+    }
+
+    bool isAbandoned(const QString& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto known = m_files.find(path);
+        return known != m_files.end() && known->second.isAbandoned;
+    }
+
+    bool holds(const QString& path, const QByteArray& xml)
+    {
+        const QByteArray found = digest(xml);
+        const std::lock_guard lock(m_mutex);
+        const auto known = m_files.find(path);
+        return known != m_files.end()
+               && (found == known->second.read || found == known->second.written);
+    }
+
+    /// The settings that were written as `xml` to `path`, if they were.
+    std::optional<QSettings::SettingsMap> written(const QString& path, const QByteArray& xml)
+    {
+        const QByteArray found = digest(xml);
+        const std::lock_guard lock(m_mutex);
+        const auto known = m_files.find(path);
+        if (known == m_files.end() || found != known->second.written)
+            return std::nullopt;
+        return known->second.writtenSettings;
+    }
+
+private:
+    struct Known {
+        QByteArray read;
+        QByteArray written;
+        QSettings::SettingsMap writtenSettings; // shared with Qt's own copy
+        bool isAbandoned = false;
+    };
+
+    static QByteArray digest(const QByteArray& xml)
+    {
+        return QCryptographicHash::hash(xml, QCryptographicHash::Sha256);
+    }
+
+    std::mutex m_mutex;
+    std::map<QString, Known> m_files;
+};
+
+// Never destroyed, for the saves at exit.
+Once<KnownFiles> s_knownFiles;
+
+QString fileNameOf(QIODevice& device)
+{
+    const auto* const file = qobject_cast<QFileDevice*>(&device);
+    return file ? file->fileName() : QString();
 }
 
 bool ReadRegistryXml(QIODevice& device, QSettings::SettingsMap& settings)
 {
-    const std::optional<QSettings::SettingsMap> found = read(device.readAll());
-    if (found)
-        settings = *found;
-    return found.has_value();
+    const QString path = fileNameOf(device);
+    const QByteArray xml = device.readAll();
+    if (std::optional<QSettings::SettingsMap> written = s_knownFiles.get().written(path, xml)) {
+        settings = std::move(*written);
+        return true;
+    }
+    const std::optional<QSettings::SettingsMap> found = read(xml);
+    if (!found) {
+        s_knownFiles.get().forget(path);
+        return false;
+    }
+    settings = *found;
+    s_knownFiles.get().learnRead(path, xml);
+    return true;
 }
 
 bool mayReplace(const QString& path)
 {
+    if (s_knownFiles.get().isAbandoned(path))
+        return false;
     const std::optional<QByteArray> xml = readWholeFile(path);
-    return xml ? read(*xml).has_value() : !QFile::exists(path);
+    if (!xml)
+        return !QFile::exists(path);
+    return xml->isEmpty() || s_knownFiles.get().holds(path, *xml);
 }
 
 // Qt also writes from the event loop and from destructors, and only this callback sees every
@@ -86,7 +274,10 @@ bool WriteRegistryXml(QIODevice& device, const QSettings::SettingsMap& settings)
     if (!file || !mayReplace(file->fileName()))
         return false;
     const QByteArray xml = write(settings);
-    return file->write(xml) == xml.size() && file->flush();
+    if (file->write(xml) != xml.size() || !file->flush())
+        return false;
+    s_knownFiles.get().learnWritten(file->fileName(), xml, settings);
+    return true;
 }
 
 bool isPlainNameCharacter(QChar unit)
@@ -117,18 +308,23 @@ std::optional<QSettings::SettingsMap> read(const QByteArray& xml)
 
 QByteArray write(const QSettings::SettingsMap& settings)
 {
-    QDomDocument document;
-    document.appendChild(document.createProcessingInstruction(
-        QStringLiteral("xml"), QStringLiteral(R"(version="1.0" encoding="UTF-8")")));
-    const QDomElement root = document.appendChild(document.createElement(kRootElement)).toElement();
-    for (auto setting = settings.begin(); setting != settings.end(); ++setting)
-        WriteXmlKey(root, setting.key(), setting.value());
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    appendElement(xml, elementTree(settings), 0);
+    return xml.toUtf8();
+}
 
-    QByteArray xml;
-    QTextStream stream(&xml);
-    document.save(stream, kIndentation, QDomNode::EncodingFromDocument);
-    stream.flush();
-    return xml;
+bool replace(const QString& path, const QSettings::SettingsMap& settings)
+{
+    const QByteArray xml = write(settings);
+    if (!mayReplace(path) || !replaceFile(path, xml))
+        return false;
+    s_knownFiles.get().learnWritten(path, xml, settings);
+    return true;
+}
+
+void abandon(const QString& path)
+{
+    s_knownFiles.get().abandon(path);
 }
 
 bool canHoldText(QStringView text)

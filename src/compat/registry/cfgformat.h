@@ -25,6 +25,14 @@ std::optional<QSettings::SettingsMap> read(const QByteArray& xml);
 /// The file for `settings`, whose names and texts the format must be able to hold.
 QByteArray write(const QSettings::SettingsMap& settings);
 
+/// Replaces the file at `path` whole with `settings`, as a settings object of this format would,
+/// and says whether it did. Thread-safe.
+bool replace(const QString& path, const QSettings::SettingsMap& settings);
+
+/// Has every later save of a settings object of this format to the file at `path` fail and leave
+/// the file as it is, or missing, for the rest of the process. Thread-safe.
+void abandon(const QString& path);
+
 /// Whether `text` can be the text of a value, or the name of a key.
 bool canHoldText(QStringView text);
 

@@ -7,6 +7,7 @@
 #include "compat/registry/registrybase.h"
 #include "compat/registry/streamcontent.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <new>
@@ -121,6 +122,8 @@ bool SettingsStore::beginChange(qint64 growth)
     if (m_isReadOnly && !m_wasChanged
         && !openTemporaryCopy(cfgformat::write(ownSettings(allKeys(QString())))))
         return false;
+    if (!restoreCopy())
+        return false;
     m_wasChanged = true;
     m_hasUnsavedChanges = true;
     keepForExitSave();
@@ -197,19 +200,35 @@ try {
     return E_FAIL;
 }
 
-// The private copy is of no more use, and would outlive the process.
+// The private copy is of no more use, and would outlive the process. A read-only store is done
+// with it: the changes that it holds are never kept, so the settings may not write it again when
+// they are destroyed, after whatever else runs at exit.
 void SettingsStore::saveBeforeExit()
 {
-    if (m_hasUnsavedChanges)
+    const bool hasCopy = m_tempFile.isOpen();
+    if (m_isReadOnly && hasCopy)
+        cfgformat::abandon(m_settings->fileName());
+    else if (m_hasUnsavedChanges)
         save();
-    if (m_tempFile.isOpen())
-        m_tempFile.remove();
+    // By name: the file that we hold open has been replaced by each save.
+    if (hasCopy && QFile::remove(m_settings->fileName()))
+        m_isCopyRemoved = true;
+}
+
+// A change after the copy was removed, from a destructor at exit, needs the copy back first:
+// otherwise the settings would find no file when they save, and save that change alone.
+bool SettingsStore::restoreCopy()
+{
+    if (!m_isCopyRemoved || m_isReadOnly)
+        return true;
+    m_isCopyRemoved = !cfgformat::replace(m_settings->fileName(), ownSettings(allKeys(QString())));
+    return !m_isCopyRemoved;
 }
 
 HRESULT SettingsStore::copyToStream()
 {
     // By name, because each sync puts a new file in the place of the one that we hold open.
-    const std::optional<QByteArray> xml = readWholeFile(m_tempFile.fileName());
+    const std::optional<QByteArray> xml = readWholeFile(m_settings->fileName());
     return xml ? replaceContent(*m_targetStream, xml->toStdString()) : E_FAIL;
 }
 

@@ -60,6 +60,7 @@ public:
 private:
     void readAllSections() const;
     bool openTemporaryCopy(const QByteArray& xml);
+    bool restoreCopy();
     bool beginChange(qint64 growth);
     QSettings::SettingsMap ownSettings(const QStringList& keys);
     HRESULT removeAllBut(const QString& key, const QStringList& kept);
@@ -72,6 +73,7 @@ private:
     bool m_isStreamDamaged = false;
     bool m_wasChanged = false;
     bool m_hasUnsavedChanges = false;
+    bool m_isCopyRemoved = false; // at exit, while the store lives on
 };
 
 /// `path` inside `group`. Either may be empty.

@@ -14,13 +14,12 @@ const QByteArray kOneValue = "<registry _a='1'/>\n";
 TEST(SettingsRegistry, TheXmlFileHasOneElementForEachKey)
 {
     const ComPtr<IStream> stream = streamOf("<registry/>" + QByteArray(1000, ' '));
-    setAll(openStream(stream.get()), {"Top=1", "a:=2", "a\\b:x_y=3", "a-b:z=4", "b\\c:z=5"});
-    // The order of an element's attributes is not fixed.
-    EXPECT_EQ(QString(contentOf(*stream))
-                  .replace(QRegExp("<key ([^ i]+\") (id=\"[^\"]+\")"), "<key \\2 \\1"),
-              R"(<?xml version="1.0" encoding="UTF-8"?>
+    setAll(openStream(stream.get()),
+           {"Top=1", "a:=2", "a\\b:x_y=3", "a-b:z=4", "a-b:y=6", "a-b:Z=7", "b\\c:z=5"});
+    // The same tree gives the same bytes in every process: the id first, then the values by name.
+    EXPECT_EQ(QString(contentOf(*stream)), R"(<?xml version="1.0" encoding="UTF-8"?>
 <registry _Top="1">
-    <key id="a-b" _z="4"/>
+    <key id="a-b" _Z="7" _y="6" _z="4"/>
     <key id="a" _="2">
         <key id="b" x_y="3"/>
     </key>
@@ -162,6 +161,27 @@ TEST(SettingsRegistry, ADamagedFileOrStreamOpensEmptyButIsNeverOverwritten)
         EXPECT_TRUE(readFile(path) == content);
         EXPECT_TRUE(stream.content == content);
     }
+}
+
+// A registry replaces only the bytes that it read or wrote itself: another program's file is read
+// again and kept, and a damaged one is left as it is.
+TEST(SettingsRegistry, AFileChangedByAnotherProgramIsReadAgainBeforeItIsReplaced)
+{
+    const QString path = writeFile(homePath("r.cfg"), kOneValue);
+    const Registry registry = openCached(path);
+    setAll(registry, {"b=2"});
+    EXPECT_EQ(registry->Save(), S_OK);
+
+    writeFile(path, "<registry _a='1' _c='3'/>");
+    setAll(registry, {"d=4"});
+    EXPECT_EQ(registry->Save(), S_OK);
+    EXPECT_EQ(dump(openStream(streamOf(readFile(path)).get())), QStringList({"a=1", "c=3", "d=4"}));
+
+    const QByteArray damaged = "<registry _a='1' _c='3' _e='5'>";
+    writeFile(path, damaged);
+    setAll(registry, {"f=6"});
+    EXPECT_EQ(registry->Save(), E_ACCESSDENIED);
+    EXPECT_EQ(readFile(path), damaged);
 }
 
 TEST(SettingsRegistry, AReadOnlyRegistryKeepsItsChangesToItself)

@@ -1,5 +1,7 @@
 #include "runtime/translationfile.h"
 
+#include "base/wholefile.h"
+
 #include <QtEndian>
 
 #include <array>
@@ -216,6 +218,14 @@ std::unique_ptr<QTranslator> loadTranslation(QByteArray file)
     if (!translator->loadKeptBytes())
         return nullptr;
     return translator;
+}
+
+std::unique_ptr<QTranslator> loadTranslationFile(const QString& path, bool* readable)
+{
+    std::optional<QByteArray> file = readWholeFile(path);
+    if (readable)
+        *readable = file.has_value();
+    return file ? loadTranslation(std::move(*file)) : nullptr;
 }
 
 } // namespace crux

@@ -64,6 +64,20 @@ T* lazyInstance(CreateOnceSlot<T>& slot, Factory&& factory)
                                                        : detail::buildOrAwait(slot, factory);
 }
 
+/// What `slot` holds once no build of it is under way: null while its object is absent, else the
+/// object. Waits for a build that another thread has begun, and never starts one; so the factory
+/// that fills the slot must not call it.
+template <typename T>
+T* awaitInstance(const CreateOnceSlot<T>& slot)
+{
+    for (;;) {
+        T* const object = slot.load(std::memory_order_acquire);
+        if (object != detail::beingBuilt<T>())
+            return object;
+        ::usleep(1);
+    }
+}
+
 /// Keeps the first value computed, whatever it is. Thread-safe.
 template <typename T>
 class Once

@@ -3,13 +3,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 namespace crux {
 
-/// The bytes of the regular file at `path`, or nothing when it cannot be opened or read to its end.
-/// Anything else there, a FIFO or a device or a folder, reads as missing; see `openRegularFile`.
-std::optional<QByteArray> readWholeFile(const QString& path);
+/// The most that `readWholeFile` returns: what one `QByteArray` holds, less room for its header.
+constexpr qint64 kLargestWholeFile = std::numeric_limits<int>::max() - 4096;
+
+/// The bytes of the regular file at `path`, or nothing when it cannot be opened or read to its end,
+/// or holds more than `maxSize` bytes. Anything else there, a FIFO or a device or a folder, reads
+/// as missing; see `openRegularFile`.
+///
+/// The cap is judged on the file that was opened, never on what the path named a moment before,
+/// and no more than a byte past it is ever read: so a file that grows while it is read, or one
+/// whose size the system does not tell (as those in /proc), costs no more than the cap either.
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxSize = kLargestWholeFile);
 
 /// Creates the file at `path`, or replaces it whole or not at all. Its directory must exist. False,
 /// and nothing is touched, when something other than a regular file stands there.

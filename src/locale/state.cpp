@@ -13,6 +13,7 @@
 #include <clocale>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace crux::locale {
@@ -35,13 +36,45 @@ struct NameOrder {
     }
 };
 
+using NameList = std::array<QString, kCategoryCount>;
+
+// The first build writes the names while any thread may be reading them, even one that looked
+// before the build began; so they are only ever touched under the lock.
+class CategoryNames
+{
+public:
+    QString get(KLocaleCategory category) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_names[indexOf(category)];
+    }
+
+    void replaceAll(const NameList& names)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_names = names;
+    }
+
+    void setUnlessEqualIgnoringCase(KLocaleCategory category, const QString& name)
+    {
+        const std::lock_guard lock(m_mutex);
+        QString& stored = m_names[indexOf(category)];
+        if (stored.compare(name, Qt::CaseInsensitive) != 0)
+            stored = name;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    NameList m_names;
+};
+
 struct State {
-    std::array<QString, kCategoryCount> categoryNames;
+    CategoryNames categoryNames;
     std::vector<std::unique_ptr<KLocale>> createdLocales;
     std::map<QString, KLocale*, NameOrder> localeCache;
-    // Set last by init(), so that whoever finds it finds the rest built.
+    // Both are set last by init(), once everything else is in place.
     std::atomic<KLocale*> currentLocaleObject{nullptr};
-    KLocale* cLocaleObject = nullptr;
+    std::atomic<KLocale*> cLocaleObject{nullptr};
     // The state itself once init() has run, and absent again after clear().
     CreateOnceSlot<State> started{nullptr};
 };
@@ -66,13 +99,30 @@ QString setLibcLocaleFromEnvironment(int category)
     return QString::fromLocal8Bit(name).section(u'.', 0, 0);
 }
 
-void takeCategoryNames(const KLocale& fallback)
+NameList categoryNamesFromEnvironment(const KLocale& fallback)
 {
+    NameList names;
     for (int category = 0; category < kCategoryCount; ++category) {
         const QString name = setLibcLocaleFromEnvironment(category);
-        state().categoryNames[category] =
+        names[category] =
             isValidLocale(name) ? name : fallback.getLocale(static_cast<KLocaleCategory>(category));
     }
+    return names;
+}
+
+bool isChinese(const NameList& names)
+{
+    return isChineseLocaleName(names[indexOf(KLocaleCategory::Collate)])
+           || isChineseLocaleName(names[indexOf(KLocaleCategory::All)]);
+}
+
+// What the readers that never build see: the state as it was, or once a build under way is done.
+// A build must not come here, for it would wait for itself.
+const State& settledState()
+{
+    State& all = state();
+    awaitInstance(all.started);
+    return all;
 }
 
 template <typename Name>
@@ -89,13 +139,13 @@ State* start(State& all)
 {
     const QString c = QStringLiteral("C");
     KLocale* const systemLocale = createSystemLocale();
-    all.cLocaleObject = createLocale(c);
-    all.localeCache[c] = all.cLocaleObject;
-    takeCategoryNames(*systemLocale);
-    if (isChineseLocaleName(getLocale(KLocaleCategory::Collate))
-        || isChineseLocaleName(getLocale(KLocaleCategory::All))) {
+    KLocale* const cLocale = createLocale(c);
+    all.localeCache[c] = cLocale;
+    const NameList names = categoryNamesFromEnvironment(*systemLocale);
+    all.categoryNames.replaceAll(names);
+    if (isChinese(names))
         loadCustomizeDict();
-    }
+    all.cLocaleObject.store(cLocale, std::memory_order_release);
     all.currentLocaleObject.store(systemLocale, std::memory_order_release);
     return &all;
 }
@@ -144,7 +194,7 @@ bool setCurrent(KLocale* locale)
 
 KLocale* C()
 {
-    return state().cLocaleObject;
+    return settledState().cLocaleObject.load(std::memory_order_acquire);
 }
 
 KLocale* IO()
@@ -169,16 +219,14 @@ KLocale* cachedLocale(QStringView name)
 
 QString getLocale(KLocaleCategory category)
 {
-    return isKnown(category) ? state().categoryNames[indexOf(category)] : QString();
+    return isKnown(category) ? settledState().categoryNames.get(category) : QString();
 }
 
 bool setLocale(KLocaleCategory category, const QString& name)
 {
     if (!isKnown(category) || !isValidLocale(name))
         return false;
-    QString& stored = state().categoryNames[indexOf(category)];
-    if (stored.compare(name, Qt::CaseInsensitive) != 0)
-        stored = name;
+    state().categoryNames.setUnlessEqualIgnoringCase(category, name);
     return true;
 }
 

@@ -13,8 +13,10 @@
 #include "runtime/i18n_p.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <climits>
 #include <mutex>
 
 namespace crux::i18n {
@@ -70,13 +72,23 @@ QStringList packDirectoriesIn(const QString& base)
     return directories;
 }
 
+// More than any pack's chain of fall-backs and cut names needs. With names no longer than a file
+// name, a chain then costs little whatever a pack's description says.
+constexpr int kMaxChainLength = 32;
+
+// A language is the name of a pack's folder.
+bool canNamePack(const QString& name)
+{
+    return !name.isEmpty() && QFile::encodeName(name).size() <= NAME_MAX;
+}
+
 QStringList fallbackChain(QString name)
 {
     QStringList chain;
     const auto endsChain = [&](const QString& next) {
-        return next.isEmpty() || chain.contains(next);
+        return !canNamePack(next) || chain.contains(next);
     };
-    while (!endsChain(name)) {
+    while (!endsChain(name) && chain.size() < kMaxChainLength) {
         chain << name;
         const QString named =
             packValue(dirs::language(name), QStringLiteral("FallBack")).toString().trimmed();

@@ -1,8 +1,7 @@
 #include <crux/runtime/perfproxy.h>
 
+#include "base/wholefile.h"
 #include "runtime/dirs_p.h"
-
-#include <QFile>
 
 #include <atomic>
 #include <cstdlib>
@@ -71,10 +70,14 @@ bool s_awaitsTeardown = false;
 void* s_library = nullptr;
 EntryPoints s_tool;
 
+// Far more than the kernel lets a process's arguments take, which is a few MiB.
+constexpr qint64 kMaxCommandLine = qint64{16} << 20;
+
 bool isTracingRequested()
 {
-    QFile commandLine(QStringLiteral("/proc/self/cmdline"));
-    return commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains("-PerfTool");
+    return crux::readWholeFile(QStringLiteral("/proc/self/cmdline"), kMaxCommandLine)
+        .value_or(QByteArray())
+        .contains("-PerfTool");
 }
 
 // Empty when there is no directory, or the current locale cannot spell it.

@@ -1,5 +1,7 @@
 #include "runtime/translationfile.h"
 
+#include "base/wholefile.h"
+
 #include <QtEndian>
 
 #include <array>
@@ -69,14 +71,16 @@ bool splitBlocks(const QByteArray& file, Blocks& blocks)
         || std::memcmp(whole.data, kMagic.data(), kMagic.size()) != 0) {
         return false;
     }
-    for (qint64 at = kMagic.size(); at < whole.size;) {
-        if (whole.size - at < kBlockHeaderSize)
-            return false;
+    // Qt reads a block only where more bytes are left than its header takes, and stops at a block
+    // of no tag or no length. What follows it never reads, so neither does this: tools that pad a
+    // file with zeros leave it whole.
+    for (qint64 at = kMagic.size(); whole.size - at > kBlockHeaderSize;) {
         const uchar tag = whole.data[at];
         const quint32 length = whole.read32(at + 1);
         at += kBlockHeaderSize;
-        // Qt stops at a block of no tag or no length, and ignores what follows.
-        if (tag == 0 || length == 0 || length > whole.size - at || blocks[tag].data)
+        if (tag == 0 || length == 0)
+            break;
+        if (length > whole.size - at || blocks[tag].data)
             return false;
         blocks[tag] = {whole.data + at, length};
         at += length;
@@ -214,6 +218,14 @@ std::unique_ptr<QTranslator> loadTranslation(QByteArray file)
     if (!translator->loadKeptBytes())
         return nullptr;
     return translator;
+}
+
+std::unique_ptr<QTranslator> loadTranslationFile(const QString& path, bool* readable)
+{
+    std::optional<QByteArray> file = readWholeFile(path);
+    if (readable)
+        *readable = file.has_value();
+    return file ? loadTranslation(std::move(*file)) : nullptr;
 }
 
 } // namespace crux

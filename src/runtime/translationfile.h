@@ -5,10 +5,13 @@
 // check of ours has followed every path that a lookup can take through the very bytes that Qt
 // is then given:
 //
-//     if (std::unique_ptr<QTranslator> translator = loadTranslation(*readWholeFile(path)))
-//         ...; // it keeps its copy of the bytes for as long as it lives
+//     if (std::unique_ptr<QTranslator> translator = loadTranslationFile(path))
+//         QCoreApplication::installTranslator(translator.release());
+//
+// A translator keeps its copy of the bytes for as long as it lives, whatever becomes of the file.
 
 #include <QByteArray>
+#include <QString>
 #include <QTranslator>
 
 #include <memory>
@@ -25,5 +28,10 @@ bool isSoundTranslation(const QByteArray& file);
 
 /// A translator on `file`, or null when the file fails the check or Qt does not load it.
 std::unique_ptr<QTranslator> loadTranslation(QByteArray file);
+
+/// A translator on the translation file at `path`, which is read once, or null when it cannot be
+/// read whole (see `readWholeFile`) or `loadTranslation` refuses it. `readable`, when given, tells
+/// the two apart.
+std::unique_ptr<QTranslator> loadTranslationFile(const QString& path, bool* readable = nullptr);
 
 } // namespace crux

@@ -4,7 +4,6 @@
 #include <crux/runtime/i18n.h>
 
 #include "base/once.h"
-#include "base/wholefile.h"
 #include "runtime/translationfile.h"
 
 #include <QCoreApplication>
@@ -28,19 +27,24 @@ QObject* hostsFileCache()
     });
 }
 
-QByteArray readTranslation(const QString& path)
+QByteArray hostsCopy(QObject* cache, const QString& path)
 {
-    if (QObject* cache = hostsFileCache()) {
-        QByteArray content;
-        QMetaObject::invokeMethod(cache, "getFileContent", Q_RETURN_ARG(QByteArray, content),
-                                  Q_ARG(QString, path));
-        // The host may have handed us a mere view of memory that it will free.
-        return {content.constData(), content.size()};
-    }
-    const std::optional<QByteArray> content = readWholeFile(path);
-    if (!content)
+    QByteArray content;
+    QMetaObject::invokeMethod(cache, "getFileContent", Q_RETURN_ARG(QByteArray, content),
+                              Q_ARG(QString, path));
+    // The host may have handed us a mere view of memory that it will free.
+    return {content.constData(), content.size()};
+}
+
+std::unique_ptr<QTranslator> loadSubTranslator(const QString& path)
+{
+    if (QObject* cache = hostsFileCache())
+        return loadTranslation(hostsCopy(cache, path));
+    bool readable = false;
+    std::unique_ptr<QTranslator> translator = loadTranslationFile(path, &readable);
+    if (!readable)
         qWarning() << "KTranslator: Can not load qm file! path:" << path;
-    return content.value_or(QByteArray());
+    return translator;
 }
 
 // "default" appears twice when a fallback chain reaches it. A second translator for it would take
@@ -104,7 +108,7 @@ void KTranslator::appendTrans(const QString& directory, const QStringList& fileN
     QList<QTranslator*> loaded;
     for (const QString& fileName : fileNames) {
         std::unique_ptr<QTranslator> translator =
-            loadTranslation(readTranslation(translationPath(directory, fileName)));
+            loadSubTranslator(translationPath(directory, fileName));
         if (!translator)
             continue;
         loaded.append(translator.get());

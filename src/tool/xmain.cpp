@@ -7,7 +7,6 @@
 
 #include "base/once.h"
 #include "base/suite.h"
-#include "base/wholefile.h"
 #include "runtime/translationfile.h"
 #include "tool/instancelock.h"
 #include "tool/printwarningdlg.h"
@@ -56,11 +55,12 @@ void installTranslations()
     const QStringList languages = i18n::languages(i18n::StoredNames, true);
     for (auto language = languages.crbegin(); language != languages.crend(); ++language) {
         const QString directory = dirs::language(*language);
-        const std::optional<QByteArray> file =
-            directory.isEmpty() ? std::nullopt
-                                : readWholeFile(directory + QLatin1String("/auxtool.qm"));
-        if (std::unique_ptr<QTranslator> translator = file ? loadTranslation(*file) : nullptr)
+        if (directory.isEmpty())
+            continue;
+        if (std::unique_ptr<QTranslator> translator =
+                loadTranslationFile(directory + QLatin1String("/auxtool.qm"))) {
             QCoreApplication::installTranslator(translator.release());
+        }
     }
 }
 

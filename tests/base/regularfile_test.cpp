@@ -50,5 +50,26 @@ TEST(RegularFiles, LinksAreFollowedAndOnlyARegularFileIsCreatedOrCut)
     EXPECT_EQ(test::readFile(target), "");
 }
 
+TEST(WholeFiles, TheCapIsKeptForFilesOfEveryKindOfSize)
+{
+    const QString path = test::writeFile(test::homePath("file"), QByteArray(100'000, 'x'));
+    EXPECT_EQ(readWholeFile(path)->size(), 100'000);
+    EXPECT_EQ(readWholeFile(path, 100'000)->size(), 100'000);
+    EXPECT_EQ(readWholeFile(path, 99'999), std::nullopt);
+    EXPECT_EQ(readWholeFile(test::writeFile(test::homePath("empty"), ""), 0), "");
+
+    // The system tells no size for these, and the second is longer than a first read takes.
+    const QByteArray commandLine = readWholeFile("/proc/self/cmdline").value_or("");
+    ASSERT_FALSE(commandLine.isEmpty());
+    EXPECT_EQ(readWholeFile("/proc/self/cmdline", commandLine.size()), commandLine);
+    EXPECT_EQ(readWholeFile("/proc/self/cmdline", commandLine.size() - 1), std::nullopt);
+    QFile oracle("/proc/self/maps");
+    ASSERT_TRUE(oracle.open(QIODevice::ReadOnly));
+    const QList<QByteArray> expected = oracle.readAll().split('\n');
+    const QList<QByteArray> mappings = readWholeFile("/proc/self/maps").value_or("").split('\n');
+    ASSERT_GT(expected.size(), 100);
+    EXPECT_EQ(mappings.mid(mappings.size() - 3), expected.mid(expected.size() - 3));
+}
+
 } // namespace
 } // namespace crux

@@ -132,5 +132,30 @@ TEST(LocaleState, ConcurrentFirstUsesBuildOneState)
         ASSERT_TRUE(test::runForked(firstUses)) << "round " << round;
 }
 
+// Threads that start by reading the state, while another builds it, see it as it was or built.
+TEST(LocaleState, ConcurrentReadersMeetTheFirstBuild)
+{
+    constexpr int kThreads = 6;
+    const auto firstUses = [] {
+        test::runConcurrently(kThreads, [](int thread) {
+            if (thread == 0) {
+                current();
+                return;
+            }
+            const KLocale* c = nullptr;
+            do {
+                const QString numeric = getLocale(KLocaleCategory::Numeric);
+                EXPECT_TRUE(numeric.isEmpty() || numeric == "de_DE") << numeric;
+                c = thread % 2 ? C() : IO();
+            } while (!c);
+            EXPECT_EQ(c->getLocale(KLocaleCategory::All), "C");
+            EXPECT_EQ(getLocale(KLocaleCategory::Numeric), "de_DE") << "the names come with C()";
+        });
+    };
+    qputenv("LANG", "de_DE.UTF-8");
+    for (int round = 0; round < 50; ++round)
+        ASSERT_TRUE(test::runForked(firstUses)) << "round " << round;
+}
+
 } // namespace
 } // namespace crux::locale

@@ -67,6 +67,38 @@ TEST(Languages, ChainsFollowFallBackKeysAndCutNames)
     EXPECT_EQ(installed, list(".dot_X a_1 b_1 junk_X pt_BR self_X"));
 }
 
+// Writes, for each pair of arguments, a pack's description at the path that falls back to a name
+// of that many underscores.
+constexpr char kLongFallBackWriter[] = R"(
+import sys
+for path, length in zip(sys.argv[1::2], sys.argv[2::2]):
+    with open(path, "w") as description:
+        description.write("[Language]\nFallBack=" + "_" * int(length) + "\n")
+)";
+
+TEST(Languages, AChainStaysShortWhateverAPackSays)
+{
+    const QString tooLong = installLanguage("xx_YY") + "/lang.conf";
+    const QString longest = installLanguage("yy_ZZ") + "/lang.conf";
+    const test::ProcessResult written =
+        test::run("python3", {"-c", kLongFallBackWriter, tooLong, "64000", longest, "255"});
+    ASSERT_EQ(written.exitCode, 0) << written.err.constData();
+    constexpr int kLinks = 20;
+    for (int link = 0; link < kLinks; ++link)
+        installLanguage(QString("c%1_X").arg(link),
+                        QString("FallBack=c%1_X").arg(link + 1).toUtf8());
+
+    EXPECT_EQ(getFallbackLangList({"xx_YY"}), list("xx_YY xx")) << "no folder has such a name";
+    EXPECT_EQ(getFallbackLangList({QString(64000, '_')}), QStringList());
+    const QStringList cut = getFallbackLangList({"yy_ZZ"});
+    EXPECT_EQ(cut.value(1), QString(255, '_'));
+    EXPECT_LT(cut.size(), 64) << "not one name for each cut";
+
+    const QStringList linked = getFallbackLangList({"c0_X"});
+    EXPECT_EQ(linked.size(), kLinks + 2);
+    EXPECT_EQ(linked.mid(kLinks - 1), list("c19_X c20_X c20"));
+}
+
 TEST(Languages, OnlyDisplayPacksAndDownloadedLinksAreInstalled)
 {
     test::writeOemConfig("[Support]\nOnlineLanguagePackages=true\n");

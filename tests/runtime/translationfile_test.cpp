@@ -87,6 +87,38 @@ TEST(TranslationFile, FilesThatLreleaseWritesPassAndTranslate)
         test::compileTranslations(test::scratchPath("none.qm"), R"(<TS version="2.1"></TS>)")));
 }
 
+// Qt's own load of the file, given the same padding, is the oracle.
+bool qtLoads(const QByteArray& file)
+{
+    const QByteArray padded = file + QByteArray(kTranslationPadding, '\0');
+    QTranslator translator;
+    return translator.load(reinterpret_cast<const uchar*>(padded.constData()), file.size());
+}
+
+TEST(TranslationFile, WhatQtIgnoresAfterTheBlocksIsIgnored)
+{
+    const QByteArray good = compiled("de", {"-compress"});
+    const std::pair<const char*, bool> tails[] = {
+        {"00", true},
+        {"0000000000", true},
+        {"000000000000", true},
+        {"4200000000ffffffffff", true}, // a block of no length, and then anything
+        {"00000000050102030405", true}, // a block of no tag
+        {"4200000001", true},           // too short to be read as a block
+        {"010000000207", false},        // a block longer than what is left
+    };
+    for (const auto& [tail, loads] : tails) {
+        const QByteArray file = good + QByteArray::fromHex(tail);
+        ASSERT_EQ(qtLoads(file), loads) << tail;
+        const std::unique_ptr<QTranslator> translator = loadTranslation(file);
+        ASSERT_EQ(bool(translator), loads) << tail;
+        if (translator) {
+            EXPECT_EQ(translator->translate("Ctx", "Hello"), "Hallo") << tail;
+        }
+    }
+    EXPECT_TRUE(loadTranslation(good + QByteArray(4096, '\0')));
+}
+
 TEST(TranslationFile, AFileWhoseTablesPointOutsideIsRefused)
 {
     const QByteArray good = compiled("pl", {"-compress"});

@@ -43,7 +43,8 @@ CRUX_EXPORT QString currentLocale();
 /// Makes `locale`, which stays the caller's and may be null, the current object. Always true.
 CRUX_EXPORT bool setCurrent(KLocale* locale);
 
-/// The object for "C", which suits files and protocols; null before `init()`.
+/// The object for "C", which suits files and protocols; null before `init()`. Never builds the
+/// objects, but a call while another thread builds them waits for that build, as `getLocale` does.
 ///@{
 CRUX_EXPORT KLocale* C();
 CRUX_EXPORT KLocale* IO();

@@ -37,6 +37,11 @@ CRUX_EXPORT QStringList installedLanguages();
 
 /// The fallback chains of `languages`, one after the other and without repeats. A name made by
 /// cutting stays in, even when no such pack exists.
+///
+/// A chain follows each pack's "FallBack" to a new name, or else cuts the name at its last '_'. A
+/// name that could not be a pack folder's, being empty or longer than `NAME_MAX` bytes, is no
+/// language: it ends the chain, or is not followed. A chain holds at most 32 names, so that no
+/// pack's description costs more than a few small lookups.
 CRUX_EXPORT QStringList getFallbackLangList(const QStringList& languages);
 
 /// The installed languages among those of the setting "languages", or without it the system's,

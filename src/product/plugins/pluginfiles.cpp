@@ -4,7 +4,6 @@
 
 #include "base/boundeddom.h"
 #include "base/buildkeys.h"
-#include "base/regularfile.h"
 #include "base/rsaverify.h"
 #include "base/wholefile.h"
 
@@ -19,10 +18,7 @@ constexpr qint64 kMaxFileSize = qint64{64} * 1024 * 1024;
 // Empty unless it is a regular file of a believable size.
 QByteArray readPluginFile(const QString& path)
 {
-    const std::optional<qint64> size = regularFileSize(path);
-    if (!size || *size > kMaxFileSize)
-        return {};
-    return readWholeFile(path).value_or(QByteArray());
+    return readWholeFile(path, kMaxFileSize).value_or(QByteArray());
 }
 
 std::optional<QDomDocument> loadEncryptedXml(QByteArray bytes)

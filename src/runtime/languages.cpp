@@ -76,10 +76,11 @@ QStringList packDirectoriesIn(const QString& base)
 // name, a chain then costs little whatever a pack's description says.
 constexpr int kMaxChainLength = 32;
 
-// A language is the name of a pack's folder.
+// A language is the name of a pack's folder, so a name that leads elsewhere, up or down, is none.
 bool canNamePack(const QString& name)
 {
-    return !name.isEmpty() && QFile::encodeName(name).size() <= NAME_MAX;
+    return !name.isEmpty() && !name.contains(u'/') && name != u"." && name != u".."
+           && QFile::encodeName(name).size() <= NAME_MAX;
 }
 
 QStringList fallbackChain(QString name)

@@ -97,6 +97,13 @@ TEST(Languages, AChainStaysShortWhateverAPackSays)
     const QStringList linked = getFallbackLangList({"c0_X"});
     EXPECT_EQ(linked.size(), kLinks + 2);
     EXPECT_EQ(linked.mid(kLinks - 1), list("c19_X c20_X c20"));
+
+    // A fall-back is a folder beside the pack, never one that a path leads to.
+    test::writeFile(test::exePath("outside/lang.conf"), "");
+    installLanguage("up_X", "FallBack=../outside");
+    installLanguage("dot_X", "FallBack=..");
+    EXPECT_EQ(getFallbackLangList({"up_X"}), list("up_X up"));
+    EXPECT_EQ(getFallbackLangList({"dot_X"}), list("dot_X dot"));
 }
 
 TEST(Languages, OnlyDisplayPacksAndDownloadedLinksAreInstalled)

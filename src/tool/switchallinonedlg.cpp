@@ -27,6 +27,8 @@ constexpr QSize kSpinnerSize(96, 96);
 // The least room that text keeps from the OK button, when it takes more lines than in English.
 constexpr int kRoomAboveButton = 24;
 constexpr int kRoomBelowButton = 12;
+// Wrapped descriptions end this far from the card's right edge, as the warning under them does.
+constexpr int kRoomAtRightEdge = 30;
 
 void setShadow(QObject* button, const ButtonShadow& shadow)
 {
@@ -146,7 +148,11 @@ void KSwitchAllInOneDlg::styleSelectPage()
 {
     m_ui->selectPage->setStyleSheet(
         QStringLiteral("QRadioButton::indicator{width: %1px; height: %1px;}").arg(styleLength(24)));
-    scaleSpacing(m_ui->select_mainContent->layout());
+    QLayout* content = m_ui->select_mainContent->layout();
+    QMargins margins = content->contentsMargins();
+    margins.setRight(scaled(kRoomAtRightEdge));
+    content->setContentsMargins(margins);
+    scaleSpacing(content);
     scaleSpacing(m_ui->select_selections->layout());
     scaleSpacing(m_ui->selection_allinone);
     scaleSpacing(m_ui->selection_multiComponent);

@@ -58,6 +58,7 @@ void expectFitToBeSeen(QDialog& dialog)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.geometry().center(), QPoint(959, 539));
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(dialog.geometry()));
     expectContentsWholeAndApart(dialog);
 
     const QImage image = dialog.grab().toImage();

@@ -12,7 +12,7 @@
     <message><source>Multi-Module Mode</source><translation>Mehrmodulmodus</translation></message>
     <message><source>Organize file label in different window filter by file type</source><translation>Ordnet die Registerkarten der geöffneten Dateien nach ihrem Dateityp getrennt in verschiedenen Fenstern an</translation></message>
     <message><source>OK</source><translation>Übernehmen</translation></message>
-    <message><source>Doing this requires to restart ZIL, Please close all files in advance in case of data lose.</source><translation>Dazu muss ZIL neu gestartet werden. Bitte speichern und schließen Sie vorher alle geöffneten Dateien in sämtlichen Fenstern, damit weder Ihre Daten noch Ihre noch nicht gespeicherten Änderungen verloren gehen, und warten Sie danach, bis die Umstellung vollständig abgeschlossen ist.</translation></message>
+    <message><source>Doing this requires to restart ZIL, Please close all files in advance in case of data lose.</source><translation>Dazu muss ZIL neu gestartet werden. Bitte speichern und schließen Sie vorher alle geöffneten Dateien in sämtlichen Fenstern, damit weder Ihre Daten noch Ihre Änderungen verloren gehen.</translation></message>
     <message><source>Switching ZIL 2019 to %1</source><translation>ZIL 2019 wird umgestellt auf den %1</translation></message>
     <message><source>Switching, please wait...</source><translation>Die Umstellung läuft, bitte warten Sie einen Augenblick...</translation></message>
     <message><source>Do not close your computer before switching finish</source><translation>Schalten Sie den Computer nicht aus, bevor die Umstellung vollständig abgeschlossen ist, sonst können Einstellungen verloren gehen</translation></message>

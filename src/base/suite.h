@@ -3,6 +3,7 @@
 #include "base/regularfile.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 
 // The names under which the suite keeps its settings, whatever identity the process has.
 namespace crux::suite {
@@ -18,10 +19,15 @@ inline QSettings settings(QSettings::Scope scope = QSettings::UserScope)
     return openSettings(scope, kOrganization, kProduct, QSettings::NativeFormat);
 }
 
-/// The file of the suite's own settings, whether or not Qt may read them.
+/// The file of the suite's own settings, whether or not Qt may read them. Nothing is opened: a
+/// settings object of Qt's would read the file at once, and wait for good on a FIFO there.
 inline QString settingsPath(QSettings::Scope scope)
 {
-    return QSettings(QSettings::NativeFormat, scope, kOrganization, kProduct).fileName();
+    // Where Qt looks: the user's folder first, then the system's.
+    const QStringList folders =
+        QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    return folders.value(scope == QSettings::UserScope ? 0 : 1) + u'/' + kOrganization + u'/'
+           + kProduct + QLatin1String(".conf");
 }
 
 } // namespace crux::suite

@@ -39,7 +39,9 @@ bool storeMode(ComponentMode mode)
     QSettings settings = suite::settings();
     if (writeSettings(settings, modeSettings(mode)) && saveSettings(settings))
         return true;
-    qWarning("The mode was not switched: cannot write %ls", qUtf16Printable(settings.fileName()));
+    // Settings that Qt may not read have no name, so the warning names where they belong.
+    qWarning("The mode was not switched: cannot write %ls",
+             qUtf16Printable(suite::settingsPath(QSettings::UserScope)));
     return false;
 }
 

@@ -26,6 +26,13 @@ protected:
     /// for half that width, and so break a line that the window had the room to show whole.
     static void wrapBeyondALine(QLabel* label);
 
+    /// Lets `card`, which keeps its width, grow in height until each wrapped text in it has all the
+    /// lines it needs, on every page of a stacked widget in it; the window grows by as much. A card
+    /// that has the room keeps its size. A grown card takes the height its layout prefers, so that
+    /// the room that the design leaves below the last row stays. A block of fixed height in it that
+    /// holds wrapped text keeps that height as its least one.
+    void growToFitText(QWidget* card);
+
     /// Moves the finished form, at its present size, to the middle of the screen.
     void centre();
 };

@@ -24,6 +24,11 @@ struct ButtonShadow {
 constexpr ButtonShadow kRestingShadow{qRgba(66, 122, 250, 63), 5, 17};
 constexpr ButtonShadow kPressedShadow{qRgba(66, 116, 250, 109), 0, 10};
 constexpr QSize kSpinnerSize(96, 96);
+// The least room that text keeps from the OK button, when it takes more lines than in English.
+constexpr int kRoomAboveButton = 24;
+constexpr int kRoomBelowButton = 12;
+// Wrapped descriptions end this far from the card's right edge, as the warning under them does.
+constexpr int kRoomAtRightEdge = 30;
 
 void setShadow(QObject* button, const ButtonShadow& shadow)
 {
@@ -38,6 +43,19 @@ void scaleRoundButton(QPushButton* button)
 {
     scaleSizeLimits(button);
     button->setStyleSheet(QStringLiteral("border-radius: %1px;").arg(button->minimumHeight() / 2));
+}
+
+void keepRoom(QSpacerItem* spacer, int designHeight)
+{
+    spacer->changeSize(0, scaled(designHeight), QSizePolicy::Minimum,
+                       QSizePolicy::MinimumExpanding);
+}
+
+// A pill's round ends hold no text, so it is wider than its text by at least its height.
+void makeRoomForText(QPushButton* pill)
+{
+    const int needed = pill->fontMetrics().horizontalAdvance(pill->text()) + pill->minimumHeight();
+    pill->setMinimumWidth(qMax(pill->minimumWidth(), needed));
 }
 
 ComponentMode currentWindowMode()
@@ -130,7 +148,11 @@ void KSwitchAllInOneDlg::styleSelectPage()
 {
     m_ui->selectPage->setStyleSheet(
         QStringLiteral("QRadioButton::indicator{width: %1px; height: %1px;}").arg(styleLength(24)));
-    scaleSpacing(m_ui->select_mainContent->layout());
+    QLayout* content = m_ui->select_mainContent->layout();
+    QMargins margins = content->contentsMargins();
+    margins.setRight(scaled(kRoomAtRightEdge));
+    content->setContentsMargins(margins);
+    scaleSpacing(content);
     scaleSpacing(m_ui->select_selections->layout());
     scaleSpacing(m_ui->selection_allinone);
     scaleSpacing(m_ui->selection_multiComponent);
@@ -138,6 +160,8 @@ void KSwitchAllInOneDlg::styleSelectPage()
         QStringLiteral("border-radius: %1px;padding: %2px %3px;height: %4px;")
             .arg(styleLength(4), styleLength(1), styleLength(8), styleLength(20)));
 
+    keepRoom(m_ui->verticalSpacer, kRoomAboveButton);
+    keepRoom(m_ui->verticalSpacer_2, kRoomBelowButton);
     scaleSizeLimits(m_ui->selectPageBottom);
     scaleMargins(m_ui->selectPageBottom->layout());
     scaleRoundButton(m_ui->switch_pushButton);
@@ -187,5 +211,10 @@ void KSwitchAllInOneDlg::init()
     m_modeGroup->addButton(m_ui->allInOne_radioButton, AllInOneMode);
     m_modeGroup->addButton(m_ui->multiComponent_radioButton, MultiModuleMode);
     m_modeGroup->button(currentWindowMode())->click();
+
+    ensurePolished(); // for the fonts of the style sheet
+    for (QPushButton* button : {m_ui->switch_pushButton, m_ui->launchZIL_pushButton})
+        makeRoomForText(button);
+    growToFitText(m_ui->mainFrame);
     centre();
 }

@@ -15,6 +15,7 @@ KSwitchToClassicInterfaceDlg::KSwitchToClassicInterfaceDlg(QWidget* parent)
     addDropShadow(m_ui->smallSizeMainframe);
     connect(m_ui->OKPushButton, &QPushButton::clicked, this,
             &KSwitchToClassicInterfaceDlg::onSwitchButtonClicked);
+    growToFitText(m_ui->smallSizeMainframe);
     centre();
 }
 

@@ -64,6 +64,8 @@ void installTranslations()
     }
 }
 
+// The tool answers a switch it does not know with -1 and shows nothing; the debug log then tells
+// what the launcher passed, as Qt left it after taking its own options.
 QStringList loggedArguments(int argc, char** argv)
 {
     QStringList arguments;

@@ -5,12 +5,15 @@
 #include "tool/switchtoclassicinterfacedlg.h"
 #include "tool/tooltesting.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTranslator>
 
 // So that a failure shows the sizes, not their bytes.
 static void PrintTo(const QSize& size, std::ostream* out)
@@ -26,20 +29,24 @@ QRect placeOf(const QWidget* widget)
     return {widget->mapTo(widget->window(), QPoint()), widget->size()};
 }
 
-void expectLabelsWholeAndApart(const QDialog& dialog)
+// Each text or image shows whole inside its parent, and none overlaps another or a button.
+void expectContentsWholeAndApart(const QDialog& dialog)
 {
     QRegion taken;
-    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (!label->isVisible())
+    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        if (!widget->isVisible() || !(label || qobject_cast<const QAbstractButton*>(widget)))
             continue;
-        SCOPED_TRACE(label->objectName());
+        SCOPED_TRACE(widget->objectName());
+        EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()));
+        EXPECT_FALSE(taken.intersects(placeOf(widget)));
+        taken += placeOf(widget);
+        if (!label)
+            continue;
         const QSize needed =
             label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
         EXPECT_GE(label->width(), needed.width());
         EXPECT_GE(label->height(), needed.height());
-        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
-        EXPECT_FALSE(taken.intersects(placeOf(label)));
-        taken += placeOf(label);
         EXPECT_TRUE(!label->text().isEmpty() || label->movie()
                     || !label->pixmap(Qt::ReturnByValue).isNull());
     }
@@ -51,11 +58,26 @@ void expectFitToBeSeen(QDialog& dialog)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.geometry().center(), QPoint(959, 539));
-    expectLabelsWholeAndApart(dialog);
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(dialog.geometry()));
+    expectContentsWholeAndApart(dialog);
 
     const QImage image = dialog.grab().toImage();
     EXPECT_EQ(image.pixelColor(image.rect().topLeft()), Qt::gray);
     EXPECT_EQ(image.pixelColor(image.rect().bottomRight()), Qt::gray);
+}
+
+// The window-mode dialog keeps its size from page to page, as a switch turns them.
+void expectEveryPageToFit(KSwitchAllInOneDlg& dialog)
+{
+    auto* title = dialog.findChild<QLabel*>("switchingTitle_label");
+    title->setText(title->text().arg(KSwitchAllInOneDlg::tr("Multi-Module Mode")));
+    const QSize size = dialog.size();
+    auto* pages = dialog.findChild<QStackedWidget*>();
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        expectFitToBeSeen(dialog);
+        EXPECT_EQ(dialog.size(), size);
+    }
 }
 
 // What each dialog measures on a screen. The server makes 120 DPI into 120.118, which the dialogs
@@ -91,14 +113,8 @@ TEST_P(DialogsAtDpi, AreCentredScaledAndWholeAndLogNoWarning)
     ASSERT_NEAR(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), screen.logicalDpi, 0.001);
 
     KSwitchAllInOneDlg windowMode;
-    auto* title = windowMode.findChild<QLabel*>("switchingTitle_label");
-    title->setText(title->text().arg("Multi-Module Mode"));
-    auto* pages = windowMode.findChild<QStackedWidget*>();
-    for (int page = 0; page < pages->count(); ++page) {
-        pages->setCurrentIndex(page);
-        expectFitToBeSeen(windowMode);
-        EXPECT_EQ(windowMode.size(), screen.windowMode);
-    }
+    expectEveryPageToFit(windowMode);
+    EXPECT_EQ(windowMode.size(), screen.windowMode);
     EXPECT_EQ(windowMode.findChild<QWidget*>("close_pushButton")->styleSheet(),
               QString("width: %1px;height: %1px;").arg(screen.length14));
 
@@ -120,6 +136,48 @@ TEST_P(DialogsAtDpi, AreCentredScaledAndWholeAndLogNoWarning)
     EXPECT_EQ(icon->x(), screen.styleMargin);
     for (const char* text : {"title_label", "msg_label"})
         expectOnOneLine(printWarning.findChild<QLabel*>(text));
+    EXPECT_EQ(log.messages(), QStringList());
+}
+
+// A translation of our own, longer than any a translator would write, takes more lines everywhere.
+// A card of a fixed size keeps its width and grows in height; the alert and the print-limit warning
+// take their sizes from their texts anyway.
+TEST_P(DialogsAtDpi, MakeRoomForLongerTextsWithoutGrowingAFixedCardInWidth)
+{
+    const Screen screen = GetParam();
+    test::startDisplay(screen.dpi);
+    const test::WarningLog log;
+    const QApplication application(test::argc, test::argv);
+    QTranslator longTexts;
+    ASSERT_TRUE(longTexts.load(LONG_TEXTS));
+    QCoreApplication::installTranslator(&longTexts);
+
+    KSwitchAllInOneDlg windowMode;
+    expectEveryPageToFit(windowMode);
+    for (const char* name : {"switch_pushButton", "launchZIL_pushButton"}) {
+        SCOPED_TRACE(name);
+        const auto* pill = windowMode.findChild<QPushButton*>(name);
+        const int textWidth = pill->fontMetrics().horizontalAdvance(pill->text());
+        EXPECT_GE(pill->width() - textWidth, pill->height()) << "no text in the round ends";
+    }
+    KSwitchAllInOneDlg progress;
+    progress.showSwitchingToClassic();
+    expectFitToBeSeen(progress);
+    KSwitchToClassicInterfaceDlg classic;
+    expectFitToBeSeen(classic);
+    const std::pair<const QDialog*, QSize> fixedCards[] = {{&windowMode, screen.windowMode},
+                                                           {&progress, screen.windowMode},
+                                                           {&classic, screen.classic}};
+    for (const auto& [dialog, english] : fixedCards) {
+        SCOPED_TRACE(dialog->objectName());
+        EXPECT_EQ(dialog->width(), english.width());
+        EXPECT_GT(dialog->height(), english.height());
+    }
+
+    KProcessExistsAlertDlg alert;
+    expectFitToBeSeen(alert);
+    KPrintWarningDlg printWarning;
+    expectFitToBeSeen(printWarning);
     EXPECT_EQ(log.messages(), QStringList());
 }
 

@@ -155,18 +155,35 @@ TEST(ModeSwitch, DecliningChangesNothing)
     }
 }
 
+// Where no settings object can be had, the warning still names the file that the mode belongs in.
+void spoilSettings(const QString& how)
+{
+    const QString folder = test::homePath(".config/Tallowin");
+    test::removeNonRegularFile(folder);
+    if (how == "file for folder")
+        test::writeFile(folder, "a file where the folder should be");
+    else if (how == "refused")
+        test::writeUserSettings("[6.0]\ndeep=" + test::nestedIniValue(100'000) + '\n');
+    else
+        test::putNonRegularFile(test::settingsPath(), how);
+}
+
 TEST(ModeSwitch, UnwritableSettingsFailWithOneWarningAndNoRestart)
 {
-    test::writeFile(test::homePath(".config/Tallowin"), "a file where the folder should be");
-    for (const auto& row : {std::pair(kWindowMode, &chooseAllInOne), {kClassic, chooseClassic}}) {
-        SCOPED_TRACE(row.first);
-        EXPECT_TRUE(test::runForked([&] {
-            test::installStandIns();
-            const test::WarningLog log;
-            EXPECT_EQ(test::runTool({row.first}, row.second), -1);
-            EXPECT_EQ(test::startedPrograms().size(), 1) << "the script and no more";
-            EXPECT_EQ(log.messages().filter(test::settingsPath()).size(), 1);
-        }));
+    for (const QString& how : QStringList{"file for folder", "refused"} + test::kNonRegularFiles) {
+        spoilSettings(how);
+        for (const auto& row :
+             {std::pair(kWindowMode, &chooseAllInOne), {kClassic, chooseClassic}}) {
+            SCOPED_TRACE(how + ", " + row.first);
+            EXPECT_TRUE(test::runForkedUnlessItHangs([&] {
+                test::installStandIns();
+                const test::WarningLog log;
+                EXPECT_EQ(test::runTool({row.first}, row.second), -1);
+                EXPECT_EQ(test::startedPrograms().size(), 1) << "the script and no more";
+                EXPECT_EQ(log.messages().filter(test::settingsPath()).size(), 1)
+                    << log.messages().join(" / ");
+            }));
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <new>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -73,11 +75,16 @@ KCacheEngineKeysStorage::Content KCacheEngineKeysStorage::read(Index& index) con
     if (file.size() == 0)
         return Content::Empty;
 
-    const std::optional<Index> stored = decodeIndex(file);
-    if (!stored)
-        return file.error() == QFile::NoError ? Content::Corrupt : Content::Unreadable;
-    index = *stored;
-    return Content::Intact;
+    // An index too large for this process's memory is not ours to replace.
+    try {
+        const std::optional<Index> stored = decodeIndex(file);
+        if (!stored)
+            return file.error() == QFile::NoError ? Content::Corrupt : Content::Unreadable;
+        index = *stored;
+        return Content::Intact;
+    } catch (const std::bad_alloc&) {
+        return Content::Unreadable;
+    }
 }
 
 // The file is written in place, because SyncLock locks it. It is cut first, so that a writer that

@@ -43,14 +43,15 @@ QVariant KCacheEngine::loadValue(const QString& key, const QVariant& def)
     try {
         QByteArray record;
         const Content content = m_valuesStorage.read(m_index.value(key), record);
+        if (content == Content::Unavailable)
+            return def;
+        // A record whose value fails its check is as damaged as one whose checksum does.
         if (content == Content::Intact) {
             if (const std::optional<QVariant> value = decodeRecord(record))
                 return m_values.insert(key, {*value, record})->value;
         }
-        // A record whose value fails its check is as damaged as one whose checksum does.
-        if (content == Content::Unavailable)
-            return def;
     } catch (const std::bad_alloc&) {
+        // damaged too
     }
     m_dirty = true;
     return def;

@@ -37,9 +37,10 @@ std::vector<Extent> extentsOf(Index& index)
 {
     std::vector<Extent> extents;
     for (auto entry = index.begin(); entry != index.end(); ++entry) {
+        if (entry->offset < 0 || entry->size <= 0)
+            continue;
         const qint64 room = std::numeric_limits<qint64>::max() - entry->offset;
-        if (entry->offset >= 0 && entry->size > 0)
-            extents.push_back({entry->offset, entry->offset + std::min(entry->size, room), entry});
+        extents.push_back({entry->offset, entry->offset + std::min(entry->size, room), entry});
     }
     std::sort(extents.begin(), extents.end(),
               [](const Extent& one, const Extent& other) { return one.begin < other.begin; });

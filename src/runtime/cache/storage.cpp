@@ -31,6 +31,14 @@ bool liesWithin(const KeyEntry& entry, qint64 fileSize)
     return entry.offset >= 0 && entry.size >= 0 && entry.size <= fileSize - entry.offset;
 }
 
+// An entry that reaches past the end is damaged, and would overlap the records appended after it,
+// which would then be read as damaged too.
+void dropEntriesBeyond(qint64 fileSize, Index& index)
+{
+    for (auto entry = index.begin(); entry != index.end();)
+        entry = liesWithin(*entry, fileSize) ? std::next(entry) : index.erase(entry);
+}
+
 } // namespace
 
 KCacheEngineDataStorage::KCacheEngineDataStorage(uint sourceId, const char* kind)
@@ -126,6 +134,7 @@ bool KCacheEngineValuesStorage::write(const std::vector<KeyedRecord>& records, W
         return false;
 
     qint64 offset = file.size();
+    dropEntriesBeyond(offset, index);
     for (const auto& [key, record] : records) {
         if (file.write(record) != record.size())
             return false;

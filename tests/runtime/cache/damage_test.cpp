@@ -74,6 +74,19 @@ TEST_F(CacheDamage, EntriesThatShareBytesAreDamagedAndTheirNeighboursAreNot)
         EXPECT_EQ(get(key), "good") << key;
 }
 
+// Such an entry would share bytes with what is appended after it.
+TEST_F(CacheDamage, AValueAppendedAfterAnEntryThatReachesPastTheEndIsReadBack)
+{
+    const QByteArray record = encodeRecord("kept");
+    const KeyEntry kept{0, record.size(), checksum(record)};
+    startWith(encodeIndex({{"kept", kept}, {"beyond", {record.size(), 1000, kept.crc}}}), record);
+    set("new", 1);
+    flush();
+    clearEngines();
+    EXPECT_EQ(get("new"), 1);
+    EXPECT_EQ(get("kept"), "kept");
+}
+
 TEST_F(CacheDamage, ACorruptKeysFileIsReplacedByTheNextFlush)
 {
     const QByteArray record = encodeRecord("old");

@@ -1,13 +1,17 @@
 #include "support/scratch.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdlib>
 
+#include <semaphore.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -57,6 +61,33 @@ QProcessEnvironment environmentFor(const QString& root)
     return environment;
 }
 
+// The value caches of the tree name their semaphores after their keys files, and the names outlive
+// the tree unless they are removed with it. Tests may move HOME within the tree. A cache of which a
+// test has removed both files is not found.
+void removeCacheSemaphores(const QString& root)
+{
+    const QRegularExpression cacheFile(R"(^(\d+)\.(keys|values)$)");
+    QDirIterator folders(below(root, "home"),
+                         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext()) {
+        const QDir folder(folders.next());
+        if (!folder.path().endsWith("/Tallowin/daruvi6/cache"))
+            continue;
+        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::System)) {
+            const QRegularExpressionMatch match = cacheFile.match(name);
+            if (!match.hasMatch())
+                continue;
+            const QByteArray keysPath =
+                folder.absoluteFilePath(match.captured(1) + ".keys").toUtf8();
+            const QByteArray suffix =
+                QCryptographicHash::hash(keysPath, QCryptographicHash::Sha1).toHex();
+            ::sem_unlink("/KCacheEngineWriterSem" + suffix);
+            ::sem_unlink("/KCacheEngineReaderSem" + suffix);
+        }
+    }
+}
+
 } // namespace
 
 bool isInScratchInstallation()
@@ -78,7 +109,9 @@ int runInScratchInstallation(const QStringList& arguments)
     process.setProcessEnvironment(environmentFor(root.path()));
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(linkInto(root.filePath(kExeDir), program.filePath()), arguments);
-    if (process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit)
+    const bool finished = process.waitForFinished(-1);
+    removeCacheSemaphores(root.path());
+    if (finished && process.exitStatus() == QProcess::NormalExit)
         return process.exitCode();
     qWarning("%s: %s", qPrintable(program.fileName()), qPrintable(process.errorString()));
     return EXIT_FAILURE;

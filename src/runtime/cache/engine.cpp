@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <new>
+
 namespace crux::cache {
 namespace {
 
@@ -30,21 +32,28 @@ QVariant KCacheEngine::value(const QString& key, const QVariant& def)
     return held != m_values.cend() ? held->value : loadValue(key, def);
 }
 
+// A record may ask for more memory than the process has: it is damaged, like one that fails its
+// checksum, and never the end of the host.
 QVariant KCacheEngine::loadValue(const QString& key, const QVariant& def)
 {
     using Content = KCacheEngineValuesStorage::Content;
     if (!m_index.contains(key))
         return def;
 
-    QByteArray record;
-    const Content content = m_valuesStorage.read(m_index.value(key), record);
-    if (content == Content::Intact) {
-        if (const std::optional<QVariant> value = decodeRecord(record))
-            return m_values.insert(key, {*value, record})->value;
+    try {
+        QByteArray record;
+        const Content content = m_valuesStorage.read(m_index.value(key), record);
+        if (content == Content::Unavailable)
+            return def;
+        // A record whose value fails its check is as damaged as one whose checksum does.
+        if (content == Content::Intact) {
+            if (const std::optional<QVariant> value = decodeRecord(record))
+                return m_values.insert(key, {*value, record})->value;
+        }
+    } catch (const std::bad_alloc&) {
+        // damaged too
     }
-    // A record whose value fails its check is as damaged as one whose checksum does.
-    if (content != Content::Unavailable)
-        m_dirty = true;
+    m_dirty = true;
     return def;
 }
 

@@ -7,6 +7,10 @@
 
 #include <cryptopp/crc.h>
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 namespace crux::cache {
 namespace {
 
@@ -21,6 +25,45 @@ public:
 
     bool isGood() const { return status() == Ok; }
 };
+
+struct Extent {
+    qint64 begin;
+    qint64 end;
+    Index::iterator entry;
+};
+
+// Those that lie before the file's start, or hold no bytes, are damaged or empty anyway.
+std::vector<Extent> extentsOf(Index& index)
+{
+    std::vector<Extent> extents;
+    for (auto entry = index.begin(); entry != index.end(); ++entry) {
+        if (entry->offset < 0 || entry->size <= 0)
+            continue;
+        const qint64 room = std::numeric_limits<qint64>::max() - entry->offset;
+        extents.push_back({entry->offset, entry->offset + std::min(entry->size, room), entry});
+    }
+    std::sort(extents.begin(), extents.end(),
+              [](const Extent& one, const Extent& other) { return one.begin < other.begin; });
+    return extents;
+}
+
+// In the order of their starts, an extent overlaps one before it when it starts before the
+// furthest end so far, and one after it when the next starts before its own end.
+void markOverlapsDamaged(Index& index)
+{
+    const std::vector<Extent> extents = extentsOf(index);
+    std::vector<Index::iterator> damaged;
+    qint64 furthestEnd = std::numeric_limits<qint64>::min();
+    for (std::size_t at = 0; at < extents.size(); ++at) {
+        const Extent& extent = extents[at];
+        const bool overlapsNext = at + 1 < extents.size() && extents[at + 1].begin < extent.end;
+        if (extent.begin < furthestEnd || overlapsNext)
+            damaged.push_back(extent.entry);
+        furthestEnd = std::max(furthestEnd, extent.end);
+    }
+    for (const Index::iterator& entry : damaged)
+        *entry = kDamagedEntry;
+}
 
 } // namespace
 
@@ -74,7 +117,10 @@ std::optional<Index> decodeIndex(QIODevice& device)
         stream >> key >> entry.offset >> entry.size >> entry.crc;
         index.insert(key, entry);
     }
-    return stream.isGood() ? std::optional(index) : std::nullopt;
+    if (!stream.isGood())
+        return std::nullopt;
+    markOverlapsDamaged(index);
+    return index;
 }
 
 } // namespace crux::cache

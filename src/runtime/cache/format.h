@@ -25,6 +25,9 @@ struct KeyEntry {
 
 using Index = QHash<QString, KeyEntry>;
 
+/// Where an entry that was read as damaged points: nowhere, so that a lookup of it finds damage.
+constexpr KeyEntry kDamagedEntry{-1, 0, 0};
+
 /// The CRC-32 register after `record`, without the usual final inversion.
 qint32 checksum(const QByteArray& record);
 
@@ -37,6 +40,8 @@ std::optional<QVariant> decodeRecord(const QByteArray& record);
 QByteArray encodeIndex(const Index& index);
 
 /// Nothing when the bytes are torn or corrupt. Of two entries for a key, the later one counts.
+/// Entries whose records overlap are damaged, each of them: a writer gives every key a record of
+/// its own, and many keys that name one large record would have it read and kept many times.
 std::optional<Index> decodeIndex(QIODevice& device);
 
 } // namespace crux::cache

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <new>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -27,6 +29,14 @@ QString pathOf(uint sourceId, const char* kind)
 bool liesWithin(const KeyEntry& entry, qint64 fileSize)
 {
     return entry.offset >= 0 && entry.size >= 0 && entry.size <= fileSize - entry.offset;
+}
+
+// An entry that reaches past the end is damaged, and would overlap the records appended after it,
+// which would then be read as damaged too.
+void dropEntriesBeyond(qint64 fileSize, Index& index)
+{
+    for (auto entry = index.begin(); entry != index.end();)
+        entry = liesWithin(*entry, fileSize) ? std::next(entry) : index.erase(entry);
 }
 
 } // namespace
@@ -73,11 +83,16 @@ KCacheEngineKeysStorage::Content KCacheEngineKeysStorage::read(Index& index) con
     if (file.size() == 0)
         return Content::Empty;
 
-    const std::optional<Index> stored = decodeIndex(file);
-    if (!stored)
-        return file.error() == QFile::NoError ? Content::Corrupt : Content::Unreadable;
-    index = *stored;
-    return Content::Intact;
+    // An index too large for this process's memory is not ours to replace.
+    try {
+        const std::optional<Index> stored = decodeIndex(file);
+        if (!stored)
+            return file.error() == QFile::NoError ? Content::Corrupt : Content::Unreadable;
+        index = *stored;
+        return Content::Intact;
+    } catch (const std::bad_alloc&) {
+        return Content::Unreadable;
+    }
 }
 
 // The file is written in place, because SyncLock locks it. It is cut first, so that a writer that
@@ -119,6 +134,7 @@ bool KCacheEngineValuesStorage::write(const std::vector<KeyedRecord>& records, W
         return false;
 
     qint64 offset = file.size();
+    dropEntriesBeyond(offset, index);
     for (const auto& [key, record] : records) {
         if (file.write(record) != record.size())
             return false;

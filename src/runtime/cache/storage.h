@@ -73,7 +73,8 @@ public:
     /// off or overwritten is damaged. A file that was empty at the last sync is unavailable.
     Content read(const KeyEntry& entry, QByteArray& record) const;
 
-    /// Writes the records in their order, and enters each in `index`.
+    /// Writes the records in their order, and enters each in `index`, from which it first drops the
+    /// entries that reach past the file's end.
     bool write(const std::vector<KeyedRecord>& records, WriteMode mode, Index& index) const;
 };
 

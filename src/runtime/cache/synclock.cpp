@@ -1,11 +1,15 @@
 #include "runtime/cache/synclock.h"
 
+#include "base/once.h"
 #include "runtime/cache/storage.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 
 #include <cerrno>
+#include <chrono>
+#include <map>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,7 +23,13 @@ constexpr int kFileLockWaitMs = 4;
 // Longer than those inside wait in vain for slots, so that only a live holder that is slow keeps
 // a recovery from its turn. Nobody comes in meanwhile.
 constexpr int kInsideWaitMs = 20;
+// Those coming in wait out one recovery, which keeps the door shut no longer than this.
+constexpr int kDoorWaitMs = kInsideWaitMs + kFileLockWaitMs;
 constexpr useconds_t kFileLockPollMicroseconds = 100;
+// A recovery that meets a live holder keeps the door shut for all of kInsideWaitMs. Tried again at
+// once, by each of a few busy writers, it would keep the door shut nearly all the time, and those
+// who wait for it to open would wait in vain.
+constexpr std::chrono::seconds kRestAfterLiveHolder(1);
 
 QByteArray semaphoreName(const char* prefix, const QString& keysPath)
 {
@@ -41,17 +51,32 @@ FileLock lockWithin(const FileDescriptor& file, int operation, int milliseconds)
     return FileLock::Taken;
 }
 
-// Called by a process that is alone: any slot missing is held by the dead.
-void removeIfSlotsAreLost(const QByteArray& name, unsigned int capacity)
+// The caches, named by their writer semaphores, in which this process has lately met a live holder
+// that stayed inside through a recovery, and until when it rests from recovering them.
+class RecoveryRests
 {
-    sem_t* const semaphore = ::sem_open(name.constData(), 0);
-    if (semaphore == SEM_FAILED)
-        return;
-    int free = 0;
-    if (::sem_getvalue(semaphore, &free) == 0 && free < static_cast<int>(capacity))
-        ::sem_unlink(name.constData());
-    ::sem_close(semaphore);
-}
+public:
+    bool isResting(const QByteArray& cache)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto rest = m_until.find(cache);
+        return rest != m_until.end() && Clock::now() < rest->second;
+    }
+
+    void rest(const QByteArray& cache)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_until[cache] = Clock::now() + kRestAfterLiveHolder;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    std::mutex m_mutex;
+    std::map<QByteArray, Clock::time_point> m_until;
+};
+
+Once<RecoveryRests> s_recoveryRests;
 
 } // namespace
 
@@ -79,7 +104,7 @@ SyncLock::~SyncLock()
 // On a file system without locks the semaphores serve alone, and their names are never removed.
 bool SyncLock::comeIn() const
 {
-    const FileLock door = lockWithin(m_doorFile, LOCK_SH, kFileLockWaitMs);
+    const FileLock door = lockWithin(m_doorFile, LOCK_SH, kDoorWaitMs);
     if (door == FileLock::Busy)
         return false;
     const bool inside = lockWithin(m_keysFile, LOCK_SH, kFileLockWaitMs) != FileLock::Busy;
@@ -88,12 +113,19 @@ bool SyncLock::comeIn() const
     return inside;
 }
 
+// A writer that has met a live holder lately would wait for the last reader slot in vain, and hold
+// all the others from readers meanwhile. So it takes them only if they are free.
 SyncLock::Outcome SyncLock::takeSlots(Access access)
 {
-    if (access == Write && !m_writerSlot.emplace(m_writerName, kWriterSlots, 1).isComplete())
+    if (access == Read)
+        return m_readerSlots.emplace(m_readerName, kReaderSlots, 1).isComplete() ? Held : Refused;
+    if (!m_writerSlot.emplace(m_writerName, kWriterSlots, 1).isComplete())
         return WriterSlotRefused;
-    const unsigned int wanted = access == Write ? kReaderSlots : 1;
-    return m_readerSlots.emplace(m_readerName, kReaderSlots, wanted).isComplete() ? Held : Refused;
+    const auto patience = s_recoveryRests.get().isResting(m_writerName) ? SemaphoreSlots::NoWait
+                                                                        : SemaphoreSlots::Wait;
+    return m_readerSlots.emplace(m_readerName, kReaderSlots, kReaderSlots, patience).isComplete()
+               ? Held
+               : Refused;
 }
 
 void SyncLock::releaseSlots()
@@ -106,15 +138,19 @@ void SyncLock::releaseSlots()
 // each wait for the other.
 bool SyncLock::recover()
 {
+    if (s_recoveryRests.get().isResting(m_writerName))
+        return false;
     releaseSlots();
     ::flock(m_keysFile.get(), LOCK_UN);
     if (lockWithin(m_doorFile, LOCK_EX, kFileLockWaitMs) != FileLock::Taken)
         return false;
     bool alone = lockWithin(m_keysFile, LOCK_EX, kInsideWaitMs) == FileLock::Taken;
     if (alone) {
-        removeIfSlotsAreLost(m_writerName, kWriterSlots);
-        removeIfSlotsAreLost(m_readerName, kReaderSlots);
+        SemaphoreSlots::removeIfUnsound(m_writerName, kWriterSlots);
+        SemaphoreSlots::removeIfUnsound(m_readerName, kReaderSlots);
         alone = ::flock(m_keysFile.get(), LOCK_SH) == 0;
+    } else {
+        s_recoveryRests.get().rest(m_writerName);
     }
     ::flock(m_doorFile.get(), LOCK_UN);
     return alone;

@@ -160,6 +160,9 @@ TEST_F(Cache, AFailedWriteKeepsTheQueue)
     const QString tooLong(kLimit, 'x');
     const QVariantMap cases[] = {{{"values file is full", tooLong}}, {{tooLong, "keys"}}};
     for (const QVariantMap& values : cases) {
+        clearEngines();
+        QFile::remove(keysPath());
+        QFile::remove(valuesPath());
         set(values.firstKey(), values.first());
         limitFileSize(kLimit, SIG_IGN);
         flush();
@@ -168,9 +171,6 @@ TEST_F(Cache, AFailedWriteKeepsTheQueue)
 
         flush();
         EXPECT_EQ(stored(), values);
-        clearEngines();
-        QFile::remove(keysPath());
-        QFile::remove(valuesPath());
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+#include <sys/resource.h>
+
 namespace crux::cache {
 namespace {
 
@@ -26,17 +28,20 @@ TEST_F(CacheDamage, ABadEntryIsAMissAndTheNextFlushRewritesTheFilesFromMemory)
 {
     constexpr qint64 kMax = std::numeric_limits<qint64>::max();
     const QByteArray record = encodeRecord("good");
-    const KeyEntry good{0, record.size(), checksum(record)};
+    const KeyEntry read{0, record.size(), checksum(record)};
+    const KeyEntry unread{record.size(), record.size(), read.crc};
+    // Where the bad entries point, so that they overlap neither of the good ones.
+    const qint64 bad = 2 * record.size();
     const KeyEntry cases[] = {
-        {0, good.size, good.crc + 1}, {1, good.size, good.crc},
-        {-1, good.size, good.crc},    {0, -1, checksum({})},
-        {kMax, good.size, good.crc},  {1, kMax, good.crc},
-        {-kMax, kMax, good.crc},      {0, good.size + (qint64{1} << 32), good.crc},
+        {bad, read.size, read.crc + 1}, {bad + 1, read.size, read.crc},
+        {-1, read.size, read.crc},      {bad, -1, checksum({})},
+        {kMax, read.size, read.crc},    {bad + 1, kMax, read.crc},
+        {-kMax, kMax, read.crc},        {bad, read.size + (qint64{1} << 32), read.crc},
     };
-    for (const KeyEntry& bad : cases) {
-        SCOPED_TRACE(QString("%1 bytes at %2").arg(bad.size).arg(bad.offset));
-        const QByteArray keys = encodeIndex({{"bad", bad}, {"read", good}, {"unread", good}});
-        startWith(keys, record);
+    for (const KeyEntry& entry : cases) {
+        SCOPED_TRACE(QString("%1 bytes at %2").arg(entry.size).arg(entry.offset));
+        const QByteArray keys = encodeIndex({{"bad", entry}, {"read", read}, {"unread", unread}});
+        startWith(keys, record.repeated(3));
         EXPECT_EQ(get("bad"), "def");
         EXPECT_EQ(get("read"), "good");
         flush();
@@ -47,6 +52,39 @@ TEST_F(CacheDamage, ABadEntryIsAMissAndTheNextFlushRewritesTheFilesFromMemory)
         EXPECT_EQ(stored(), QVariantMap({{"read", "good"}, {"new", 1}}));
         EXPECT_EQ(QFile(valuesPath()).size(), record.size() + 2 * encodeRecord(1).size());
     }
+}
+
+// A writer gives each key a record of its own. Of entries that share bytes, none can be trusted.
+TEST_F(CacheDamage, EntriesThatShareBytesAreDamagedAndTheirNeighboursAreNot)
+{
+    const QByteArray record = encodeRecord("good");
+    const qint64 size = record.size();
+    const qint32 crc = checksum(record);
+    startWith(encodeIndex({{"first", {0, size, crc}},
+                           {"adjacent", {size, size, crc}},
+                           {"twin", {2 * size, size, crc}},
+                           {"twin too", {2 * size, size, crc}},
+                           {"outer", {3 * size, 2 * size, checksum(record.repeated(2))}},
+                           {"inner", {4 * size, size, crc}},
+                           {"last", {5 * size, size, crc}}}),
+              record.repeated(6));
+    for (const char* key : {"twin", "twin too", "outer", "inner"})
+        EXPECT_EQ(get(key), "def") << key;
+    for (const char* key : {"first", "adjacent", "last"})
+        EXPECT_EQ(get(key), "good") << key;
+}
+
+// Such an entry would share bytes with what is appended after it.
+TEST_F(CacheDamage, AValueAppendedAfterAnEntryThatReachesPastTheEndIsReadBack)
+{
+    const QByteArray record = encodeRecord("kept");
+    const KeyEntry kept{0, record.size(), checksum(record)};
+    startWith(encodeIndex({{"kept", kept}, {"beyond", {record.size(), 1000, kept.crc}}}), record);
+    set("new", 1);
+    flush();
+    clearEngines();
+    EXPECT_EQ(get("new"), 1);
+    EXPECT_EQ(get("kept"), "kept");
 }
 
 TEST_F(CacheDamage, ACorruptKeysFileIsReplacedByTheNextFlush)
@@ -156,6 +194,66 @@ TEST_F(CacheDamage, AValueNestedBeyondTheBoundIsADamagedRecord)
     set("new", 1);
     flush();
     EXPECT_EQ(stored().keys(), QStringList({deepest, "new"}));
+}
+
+// Written without the library: a sparse record of zeros, which `count` keys name, and after it a
+// small one of its own.
+constexpr char kLargeRecordWriter[] = R"(
+import struct, sys, zlib
+keys_path, values_path, size, count = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+def entry(key, offset, record_size, crc):
+    name = key.encode("utf-16-be")
+    return struct.pack(">I", len(name)) + name + struct.pack(">qqI", offset, record_size, ~crc & 0xFFFFFFFF)
+header = struct.pack(">IBI", 12, 0, size - 9)
+crc, zeros, left = zlib.crc32(header), memoryview(bytes(1 << 20)), size - 9
+while left:
+    step = min(left, len(zeros))
+    crc, left = zlib.crc32(zeros[:step], crc), left - step
+small = struct.pack(">IBi", 2, 0, 7)
+entries = [entry("large%d" % n, 0, size, crc) for n in range(count)]
+entries.append(entry("small", size, len(small), zlib.crc32(small)))
+with open(values_path, "wb") as values:
+    values.write(header)
+    values.seek(size)
+    values.write(small)
+open(keys_path, "wb").write(struct.pack(">I", len(entries)) + b"".join(entries))
+)";
+
+#if defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST_F(CacheDamage, NoRecordEndsTheProcessForWantOfMemory)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows";
+    constexpr rlim_t kAddressSpace = rlim_t{1} << 30;
+    const struct {
+        qint64 size;
+        int keys;
+    } cases[] = {
+        {300 << 20, 4},      // one large record that several keys name
+        {(1 << 30) - 64, 1}, // one record that the address space has no room for
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QString("%1 keys of %2 bytes").arg(each.keys).arg(each.size));
+        startWith({}, {});
+        const test::ProcessResult written =
+            test::run("python3", {"-c", kLargeRecordWriter, keysPath(), valuesPath(),
+                                  QString::number(each.size), QString::number(each.keys)});
+        ASSERT_EQ(written.exitCode, 0) << written.err.constData();
+
+        Child reader([&] {
+            const rlimit limit{kAddressSpace, kAddressSpace};
+            ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+            for (int key = 0; key < each.keys; ++key)
+                EXPECT_EQ(get(QString("large%1").arg(key)), "def") << key;
+            EXPECT_EQ(get("small"), 7);
+        });
+        EXPECT_TRUE(reader.succeeds());
+    }
 }
 
 } // namespace

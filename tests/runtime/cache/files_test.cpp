@@ -47,5 +47,47 @@ TEST_F(CacheFiles, AFileThatTurnsIntoAFifoOrDeviceHoldsNoReaderOrWriterUp)
     EXPECT_EQ(stored(), QVariantMap({{"theirs", 3}}));
 }
 
+// What a hand in /dev/shm might leave at a semaphore's name. None of it is a semaphore that can be
+// used, and the C library would map the short files without a look.
+constexpr char kSemaphoreSpoiler[] = R"(
+import os, sys
+path, kind = sys.argv[1], sys.argv[2]
+os.remove(path)
+if kind == "empty":
+    open(path, "wb").close()
+elif kind == "short":
+    open(path, "wb").write(bytes(31))
+elif kind == "fifo":
+    os.mkfifo(path)
+elif kind == "folder":
+    os.mkdir(path)
+elif kind == "link":
+    os.symlink("/dev/null", path)
+)";
+
+TEST_F(CacheFiles, ADamagedSemaphoreIsMadeAgain)
+{
+    const QByteArray names[] = {writerSemaphore(), readerSemaphore()};
+    for (const QByteArray& name : names) {
+        for (const char* kind : {"empty", "short", "fifo", "folder", "link"}) {
+            SCOPED_TRACE((name + " " + kind).constData());
+            setInAnotherProcess({{"old", kind}});
+            const QString file = "/dev/shm/sem." + name.mid(1);
+            const test::ProcessResult spoiled =
+                test::run("python3", {"-c", kSemaphoreSpoiler, file, kind});
+            ASSERT_EQ(spoiled.exitCode, 0) << spoiled.err.constData();
+
+            Child process([&] {
+                EXPECT_EQ(get("old"), kind);
+                set("new", kind);
+                flush();
+            });
+            EXPECT_TRUE(process.succeeds());
+            EXPECT_EQ(stored(), QVariantMap({{"old", kind}, {"new", kind}}));
+            EXPECT_EQ(freeSlots(name), name == names[0] ? 1 : 50);
+        }
+    }
+}
+
 } // namespace
 } // namespace crux::cache

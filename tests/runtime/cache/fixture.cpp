@@ -86,7 +86,6 @@ void CacheTest::TearDown()
          {std::pair(writerSemaphore(), 1), {readerSemaphore(), 50}}) {
         const int free = freeSlots(name);
         EXPECT_TRUE(free == -1 || free == capacity) << name.constData() << ": " << free << " free";
-        ::sem_unlink(name);
     }
 }
 

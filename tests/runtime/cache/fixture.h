@@ -48,7 +48,8 @@ private:
 };
 
 /// Tests of one source's cache. Its semaphores are named after its path in the scratch tree, so no
-/// other test meets them. A test fails when it leaves a slot of them taken.
+/// other test meets them, and they go with the tree as long as a file of the cache is left in it.
+/// A test fails when it leaves a slot of them taken.
 class CacheTest : public testing::Test
 {
 protected:

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "base/regularfile.h"
 #include "runtime/cache/cache_p.h"
 #include "runtime/cache/engine.h"
 #include "runtime/cache/storage.h"
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <semaphore.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@ class CacheProcesses : public CacheTest
 {
 protected:
     static void writeUntilStopped(int writer);
+    static void awaitBusy(int writer);
     static bool fillsAndReadsBack(const QString& prefix);
 };
 
@@ -73,6 +76,13 @@ void CacheProcesses::writeUntilStopped(int writer)
         if (round == 10)
             test::writeFile(busyPath(writer), "");
     }
+}
+
+void CacheProcesses::awaitBusy(int writer)
+{
+    for (const QDeadlineTimer patience(5000);
+         !QFile::exists(busyPath(writer)) && !patience.hasExpired();)
+        ::usleep(1000);
 }
 
 // Whether this process stored the keys, and read them back into a new engine, within a generous
@@ -199,6 +209,8 @@ TEST_F(CacheProcesses, AWriterKilledAtAnyByteOfAFlushDoesNoLastingHarm)
     const QVariant tornValue = QByteArray(25, 't');
     for (int limit = 32; limit < 132; ++limit) {
         SCOPED_TRACE(limit);
+        QFile::remove(keysPath());
+        QFile::remove(valuesPath());
         set(oldKey, oldValue);
         clearEngines();
 
@@ -217,8 +229,6 @@ TEST_F(CacheProcesses, AWriterKilledAtAnyByteOfAFlushDoesNoLastingHarm)
         set("next", limit);
         clearEngines();
         EXPECT_EQ(stored(), expected);
-        QFile::remove(keysPath());
-        QFile::remove(valuesPath());
     }
 }
 
@@ -323,9 +333,7 @@ TEST_F(CacheProcesses, SlotsOfTheDeadAreRecoveredHoweverBusyTheOthersAre)
     std::list<Child> busy;
     for (int writer = 0; writer < kBusyWriters; ++writer) {
         busy.emplace_back([writer] { writeUntilStopped(writer); });
-        for (const QDeadlineTimer patience(5000);
-             !QFile::exists(busyPath(writer)) && !patience.hasExpired();)
-            ::usleep(1000);
+        awaitBusy(writer);
     }
     {
         Child holder(stopHolding(SyncLock::Write));
@@ -337,6 +345,95 @@ TEST_F(CacheProcesses, SlotsOfTheDeadAreRecoveredHoweverBusyTheOthersAre)
     test::writeFile(stopPath(), "");
     for (Child& writer : busy)
         EXPECT_TRUE(writer.succeeds());
+}
+
+// A reader that stays inside is alive, and no recovery can pass it. Readers that come meanwhile
+// must still get in, though busy writers keep trying to recover.
+TEST_F(CacheProcesses, AStoppedReaderAndBusyWritersLeaveTheDoorOpenForReaders)
+{
+    constexpr int kBusyWriters = 11;
+    constexpr int kReaders = 20;
+    setInAnotherProcess({{"stored", 1}});
+    Child stopped(stopHolding(SyncLock::Read));
+    ASSERT_TRUE(stopped.stops());
+    std::list<Child> busy;
+    for (int writer = 0; writer < kBusyWriters; ++writer)
+        busy.emplace_back([writer] { writeUntilStopped(writer); });
+    for (int writer = 0; writer < kBusyWriters; ++writer)
+        awaitBusy(writer);
+
+    int found = 0;
+    for (int reader = 0; reader < kReaders; ++reader) {
+        Child fresh([] { std::_Exit(get("stored") == 1 ? EXIT_SUCCESS : EXIT_FAILURE); });
+        found += fresh.succeeds();
+    }
+    // On a busy machine a reader may now and then be slower than its bounded waits.
+    EXPECT_GE(found, kReaders - 3);
+    test::writeFile(stopPath(), "");
+    stopped.send(SIGCONT);
+    EXPECT_TRUE(stopped.succeeds());
+    for (Child& writer : busy)
+        EXPECT_TRUE(writer.succeeds());
+}
+
+// While a recovery waits in vain for a live holder, the door is shut; while a writer waits for the
+// last reader slot, it holds all the others. A writer that has met a live holder does neither again
+// for a while.
+TEST_F(CacheProcesses, AWriterThatMetALiveHolderLeavesTheDoorAndTheSlotsToReaders)
+{
+    constexpr int kProbes = 500;
+    setInAnotherProcess({{"stored", 1}});
+    Child stopped(stopHolding(SyncLock::Read));
+    ASSERT_TRUE(stopped.stops());
+    Child busy([] { writeUntilStopped(0); });
+    awaitBusy(0);
+
+    const FileDescriptor door = openRegularFile(QFile::encodeName(valuesPath()), O_RDONLY);
+    sem_t* const readerSlots = ::sem_open(readerSemaphore(), 0);
+    ASSERT_NE(readerSlots, SEM_FAILED);
+    int shut = 0;
+    int full = 0;
+    for (int probe = 0; probe < kProbes; ++probe) {
+        if (::flock(door.get(), LOCK_SH | LOCK_NB) == 0)
+            ::flock(door.get(), LOCK_UN);
+        else
+            ++shut;
+        int free = 0;
+        ::sem_getvalue(readerSlots, &free);
+        full += free == 0;
+        ::usleep(1000);
+    }
+    ::sem_close(readerSlots);
+    EXPECT_LT(shut, kProbes / 5);
+    EXPECT_LT(full, kProbes / 5);
+    test::writeFile(stopPath(), "");
+    stopped.send(SIGCONT);
+    EXPECT_TRUE(stopped.succeeds());
+    EXPECT_TRUE(busy.succeeds());
+}
+
+TEST_F(CacheProcesses, OneComingInWaitsOutARecoveryThatShutsTheDoor)
+{
+    constexpr useconds_t kShutMicroseconds = 10'000;
+    setInAnotherProcess({{"stored", 1}});
+    const FileDescriptor door = openRegularFile(QFile::encodeName(valuesPath()), O_RDWR);
+    ASSERT_EQ(::flock(door.get(), LOCK_EX), 0);
+    int arrival[2] = {};
+    ASSERT_EQ(::pipe(arrival), 0);
+
+    Child reader([&] {
+        KCacheEngine engine(kSourceId);
+        EXPECT_EQ(::write(arrival[1], "", 1), 1);
+        engine.sync(KCacheEngine::Fetch);
+        EXPECT_EQ(engine.value("stored", "def"), 1);
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(arrival[0], &byte, 1), 1);
+    ::usleep(kShutMicroseconds);
+    ::flock(door.get(), LOCK_UN);
+    EXPECT_TRUE(reader.succeeds());
+    ::close(arrival[0]);
+    ::close(arrival[1]);
 }
 
 TEST_F(CacheProcesses, EveryFillIsCompleteInAStormOfKilledWriters)

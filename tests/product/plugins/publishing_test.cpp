@@ -83,7 +83,7 @@ QByteArray entryOfEveryAttribute(int number, int extra = 0)
         R"( size="1048576" fallback_version="1.9;1.8" diff_update="1")"
         R"( diff_list="1.9;1.8")";
     for (int index = 0; index < extra; ++index)
-        entry += " x" + QByteArray::number(index) + "=\"value" + QByteArray::number(index) + '"';
+        entry += " x" + QByteArray::number(index) + "=\"1\"";
     entry += R"(><content><file path="lib/p%1.so"/><file path="data/p%1.dat"/></content>)"
              "</plugin>\n";
     return entry.replace("%1", QByteArray::number(number));

@@ -1,5 +1,6 @@
 #include "base/boundeddom.h"
 
+#include "base/xmldecode.h"
 #include "base/xmloutline.h"
 
 #include <QXmlStreamReader>

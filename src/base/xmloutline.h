@@ -12,12 +12,6 @@
 
 namespace crux {
 
-/// The text of an XML file as XML decodes it: by its byte-order mark, else by the width of its
-/// first character, else by the encoding its declaration names, else as UTF-8. The bytes of an
-/// incomplete last code unit of UTF-16 or UTF-32 are dropped. Nothing when that encoding is
-/// unknown or the bytes are not written in it.
-std::optional<QString> decodeXml(const QByteArray& xml);
-
 /// Qt's reader compares each attribute of a tag with every one before it, so n attributes cost
 /// n(n-1)/2 comparisons, at some 10 ns each. A tag may make this many for each of its own
 /// characters, about what reading those characters costs.

@@ -1,21 +1,12 @@
 #include "base/boundeddom.h"
 
+#include "base/xmldecode.h"
 #include "base/xmloutline.h"
 
 #include <QXmlStreamReader>
 
 namespace crux {
 namespace {
-
-// All the entities of a document together may add this much text.
-constexpr qint64 kMaxEntityText = qint64{1} << 20;
-
-// Qt's document spends about a microsecond on each element, attribute or text. No file of ours
-// holds half a million of them, nor, when it is larger, one for every 32 characters: an entry of a
-// plug-in list takes some 20 characters for each, a registry key some 10, and a forged file of bare
-// elements 4.
-constexpr qint64 kFreeNodes = qint64{512} << 10;
-constexpr qint64 kCharactersPerNode = 32;
 
 qint64 entityText(const QXmlStreamEntityDeclarations& declarations, const XmlOutline& outline)
 {
@@ -25,8 +16,8 @@ qint64 entityText(const QXmlStreamEntityDeclarations& declarations, const XmlOut
     return text;
 }
 
-// Builds the document from the tokens of the one reader that reads the text, and gives up as soon
-// as the document asks for more than its size would justify.
+// Builds the document from the tokens of the one reader that reads the text. Each node costs Qt's
+// document the same, so their number is bounded by the text alone.
 class DomBuilder
 {
 public:
@@ -41,57 +32,63 @@ private:
     bool startElement(const QXmlStreamReader& reader);
     // The document has no data until a node is made for it, and so none to share before.
     QDomNode parent() const { return m_depth > 0 ? m_parent : m_document; }
-    bool makeRoom(qint64 nodes);
-    bool append(const QDomNode& node);
+    // The node of a token that makes no element, or a null one when it makes none at all.
+    QDomNode leaf(const QXmlStreamReader& reader);
 
     qsizetype m_length;
     XmlOutline m_outline;
     QDomDocument m_document;
     QDomNode m_parent; ///< the innermost open element
     int m_depth = 0;
-    qint64 m_nodes = 0;
-    qint64 m_comparisons = 0;
 };
 
 bool DomBuilder::add(const QXmlStreamReader& reader)
 {
     switch (reader.tokenType()) {
     case QXmlStreamReader::DTD:
-        return entityText(reader.entityDeclarations(), m_outline) <= kMaxEntityText;
+        return entityText(reader.entityDeclarations(), m_outline)
+               <= kFreeEntityText + kEntityTextPerCharacter * m_length;
     case QXmlStreamReader::StartElement:
         return startElement(reader);
     case QXmlStreamReader::EndElement:
         --m_depth;
         m_parent = m_parent.parentNode();
         return true;
+    default:
+        if (const QDomNode node = leaf(reader); !node.isNull())
+            parent().appendChild(node);
+        return true;
+    }
+}
+
+QDomNode DomBuilder::leaf(const QXmlStreamReader& reader)
+{
+    switch (reader.tokenType()) {
     case QXmlStreamReader::Characters:
         if (reader.isCDATA())
-            return append(m_document.createCDATASection(reader.text().toString()));
-        return reader.isWhitespace() || append(m_document.createTextNode(reader.text().toString()));
+            return m_document.createCDATASection(reader.text().toString());
+        return reader.isWhitespace() ? QDomNode()
+                                     : m_document.createTextNode(reader.text().toString());
     case QXmlStreamReader::Comment:
-        return append(m_document.createComment(reader.text().toString()));
+        return m_document.createComment(reader.text().toString());
     case QXmlStreamReader::ProcessingInstruction:
-        return append(
-            m_document.createProcessingInstruction(reader.processingInstructionTarget().toString(),
-                                                   reader.processingInstructionData().toString()));
+        return m_document.createProcessingInstruction(
+            reader.processingInstructionTarget().toString(),
+            reader.processingInstructionData().toString());
     case QXmlStreamReader::EntityReference:
-        return append(m_document.createEntityReference(reader.name().toString()));
+        return m_document.createEntityReference(reader.name().toString());
     default:
-        return true;
+        return {};
     }
 }
 
 // Qt's reader lets through names that XML does not allow, such as "x\y".
 bool DomBuilder::startElement(const QXmlStreamReader& reader)
 {
-    const QXmlStreamAttributes attributes = reader.attributes();
-    m_comparisons += attributeComparisons(attributes.size());
-    if (m_depth == kMaxNestingDepth || m_comparisons > attributeComparisonBound(m_length)
-        || !makeRoom(attributes.size() + 1) || !isXmlName(reader.qualifiedName())) {
+    if (m_depth == kMaxNestingDepth || !isXmlName(reader.qualifiedName()))
         return false;
-    }
     QDomElement element = m_document.createElement(reader.qualifiedName().toString());
-    for (const QXmlStreamAttribute& attribute : attributes) {
+    for (const QXmlStreamAttribute& attribute : reader.attributes()) {
         if (!isXmlName(attribute.qualifiedName()))
             return false;
         element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
@@ -99,18 +96,6 @@ bool DomBuilder::startElement(const QXmlStreamReader& reader)
     m_parent = parent().appendChild(element);
     ++m_depth;
     return true;
-}
-
-bool DomBuilder::makeRoom(qint64 nodes)
-{
-    m_nodes += nodes;
-    return m_nodes <= kFreeNodes + m_length / kCharactersPerNode;
-}
-
-bool DomBuilder::append(const QDomNode& node)
-{
-    parent().appendChild(node);
-    return makeRoom(1);
 }
 
 } // namespace

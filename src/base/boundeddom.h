@@ -1,5 +1,17 @@
 #pragma once
 
+// Qt's DOM follows whatever a file says: it nests elements by recursion, compares each attribute
+// of a tag with all the others, and expands entities however often they stand for one another.
+// So every XML file from outside is read by parseBoundedDom, which decodes the bytes once, looks
+// the text over with a plain scan, and builds the document from that same text itself:
+//
+//     const std::optional<QDomDocument> document = parseBoundedDom(bytes);
+//     if (!document)
+//         ...; // not well-formed, or it asks for more work than its size can justify
+//
+// The bounds stop only work that grows faster than the file: a file of any size that is read in
+// time proportional to it is read whole.
+
 #include <QByteArray>
 #include <QDomDocument>
 
@@ -11,11 +23,20 @@ namespace crux {
 /// own tree walks are recursive, so a deeper file would overflow the stack.
 constexpr int kMaxNestingDepth = 512;
 
+/// The entities of a document together may add this much text, and four characters more for each
+/// character of the document.
+constexpr qint64 kFreeEntityText = qint64{1} << 20;
+constexpr qint64 kEntityTextPerCharacter = 4;
+
 /// The elements, attributes, texts, comments and instructions of the document in `xml`, or nothing
 /// when it is not well-formed, gives an element or attribute a name that XML does not allow, or
-/// asks for more work than any file of ours: elements nested deeper than `kMaxNestingDepth`, tags
-/// crowded with thousands of attributes, over half a million nodes (or one for every 32 characters
-/// of a larger file), or entities that stand for other entities or would add a megabyte of text.
+/// asks for more work than its size can justify: elements nested deeper than `kMaxNestingDepth`,
+/// tags crowded with more attributes than `outlineXml` allows, entities that stand for other
+/// entities or add more text than the bound above, or a document type that names a parameter
+/// entity.
+///
+/// An element has the attributes written in it: the defaults and fixed values of an attribute-list
+/// declaration are never added, and values are never reshaped by the type it declares.
 ///
 /// The bytes are decoded once, and one reader checks that text and builds the document from it,
 /// so no second reading can see another document in the same bytes. Any thread may call it.

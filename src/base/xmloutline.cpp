@@ -1,54 +1,14 @@
 #include "base/xmloutline.h"
 
-#include <QRegularExpression>
-#include <QTextCodec>
-
 #include <algorithm>
 #include <vector>
 
 namespace crux {
 namespace {
 
-// A declaration is a line at most; "<?xml-stylesheet" and the like are instructions, not one.
-constexpr int kMaxDeclarationLength = 1024;
-
-// Any one tag may cost this many comparisons, as a tag of about 4,000 attributes does. Beyond that,
-// four for each character cost about what Qt's reader spends on the text itself, and let through a
-// file of any size whose tags hold a hundred attributes of twenty characters.
-constexpr qint64 kFreeComparisons = qint64{1} << 23;
-constexpr qint64 kComparisonsPerCharacter = 4;
-
-// A document that starts without a byte-order mark still shows the width of its characters,
-// since it must start with '<'.
-const char* codecNameByWidth(const QByteArray& xml)
+bool isXmlSpace(QChar unit)
 {
-    if (xml.startsWith(QByteArray("<\0\0\0", 4)))
-        return "UTF-32LE";
-    if (xml.startsWith(QByteArray("\0\0\0<", 4)))
-        return "UTF-32BE";
-    if (xml.startsWith(QByteArray("<\0", 2)))
-        return "UTF-16LE";
-    if (xml.startsWith(QByteArray("\0<", 2)))
-        return "UTF-16BE";
-    return nullptr;
-}
-
-QTextCodec* declaredCodec(const QByteArray& xml)
-{
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^<\?xml\s[^>]*?\bencoding\s*=\s*(["'])([A-Za-z][\w.-]*)\1)"));
-    const QRegularExpressionMatch match =
-        declaration.match(QString::fromLatin1(xml.left(kMaxDeclarationLength)));
-    return QTextCodec::codecForName(match.hasMatch() ? match.captured(2).toLatin1() : "UTF-8");
-}
-
-QTextCodec* codecOf(const QByteArray& xml)
-{
-    if (QTextCodec* const marked = QTextCodec::codecForUtfText(xml, nullptr))
-        return marked;
-    if (const char* const name = codecNameByWidth(xml))
-        return QTextCodec::codecForName(name);
-    return declaredCodec(xml);
+    return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r';
 }
 
 struct Range {
@@ -94,6 +54,13 @@ bool makesReference(QStringView digits)
     return isNumber && (code == '&' || code == '%');
 }
 
+// A change that the reader's text makes to the text given: `length` characters at `at` become
+// `replacement`.
+struct Edit {
+    qsizetype at, length;
+    QString replacement;
+};
+
 // Walks the text as a reader of XML would, as far as tags, literals and references go.
 class Scanner
 {
@@ -109,8 +76,10 @@ private:
     bool markup();
     bool tag();
     bool documentType();
+    bool attributeList();
     bool literal(Place place);
     bool reference(Place place);
+    bool namesParameterEntity() const;
     bool isAt(QStringView start) const { return m_text.mid(m_at).startsWith(start); }
     void skipPast(QStringView end);
     qsizetype skipName(qsizetype from) const;
@@ -118,9 +87,9 @@ private:
 
     const QString& m_original;
     QStringView m_text;
-    std::vector<qsizetype> m_spacesInValues;
+    std::vector<Edit> m_edits; ///< in the order of the text
     qsizetype m_at = 0;
-    qint64 m_comparisons = 0;
+    qint64 m_excessComparisons = 0;
     XmlOutline m_outline;
 };
 
@@ -156,9 +125,12 @@ bool Scanner::markup()
     return true;
 }
 
-// Every attribute has one '=' outside its value, and a value can hold no '<'.
+// Every attribute has one '=' outside its value, and a value can hold no '<'. Qt's reader compares
+// each attribute of a tag with those before it, so what a tag costs beyond its own length is
+// counted, and the sum bounded.
 bool Scanner::tag()
 {
+    const qsizetype start = m_at;
     qint64 attributes = 0;
     for (++m_at; m_at < m_text.size() && m_text[m_at] != u'<';) {
         const QChar unit = m_text[m_at];
@@ -172,8 +144,11 @@ bool Scanner::tag()
             break;
         attributes += unit == u'=';
     }
-    m_comparisons += attributeComparisons(attributes);
-    return m_comparisons <= attributeComparisonBound(m_text.size());
+    const qint64 comparisons = attributes * (attributes - 1) / 2;
+    const qint64 ownShare = kAttributeComparisonsPerCharacter * (m_at - start);
+    m_excessComparisons += std::max(qint64{0}, comparisons - ownShare);
+    return m_excessComparisons
+           <= kFreeAttributeComparisons + kAttributeComparisonsPerCharacter * m_text.size();
 }
 
 bool Scanner::documentType()
@@ -185,9 +160,14 @@ bool Scanner::documentType()
             skipPast(u"-->");
         } else if (isAt(u"<?")) {
             skipPast(u"?>");
+        } else if (isAt(u"<!ATTLIST")) {
+            if (!attributeList())
+                return false;
         } else if (unit == u'"' || unit == u'\'' || unit == u'&') {
             if (!(unit == u'&' ? reference(Place::DocumentType) : literal(Place::DocumentType)))
                 return false;
+        } else if (namesParameterEntity()) {
+            return false;
         } else {
             ++m_at;
             brackets += (unit == u'[') - (unit == u']');
@@ -195,6 +175,31 @@ bool Scanner::documentType()
                 return true;
         }
     }
+    return true;
+}
+
+// An element carries the attributes written in it and no others, so the reader never sees the
+// declarations that would give it defaults or fixed values, or reshape the values it has.
+bool Scanner::attributeList()
+{
+    const qsizetype start = m_at;
+    m_at += qsizetype(std::size(u"<!ATTLIST")) - 1;
+    // Anything else is malformed, and left for the reader to refuse.
+    if (m_at == m_text.size() || !isXmlSpace(m_text[m_at]))
+        return true;
+    while (m_at < m_text.size() && m_text[m_at] != u'>') {
+        const QChar unit = m_text[m_at];
+        if (unit == u'"' || unit == u'\'') {
+            const qsizetype end = m_text.indexOf(unit, m_at + 1);
+            m_at = end < 0 ? m_text.size() : end + 1;
+        } else if (namesParameterEntity()) {
+            return false;
+        } else {
+            ++m_at;
+        }
+    }
+    m_at = std::min(m_at + 1, m_text.size());
+    m_edits.push_back({start, m_at - start, QString()});
     return true;
 }
 
@@ -209,7 +214,7 @@ bool Scanner::literal(Place place)
             continue;
         }
         if (place == Place::Content && (unit == u'\t' || unit == u'\n' || unit == u'\r'))
-            m_spacesInValues.push_back(m_at);
+            m_edits.push_back({m_at, 1, QStringLiteral("&#%1;").arg(unit.unicode())});
         ++m_at;
     }
     ++m_at;
@@ -236,6 +241,13 @@ bool Scanner::reference(Place place)
     return place == Place::Content;
 }
 
+// Qt's reader expands a parameter entity between declarations, so one could bring in
+// declarations that this scan never saw. A '%' that declares one is followed by a space.
+bool Scanner::namesParameterEntity() const
+{
+    return m_text[m_at] == u'%' && m_at + 1 < m_text.size() && !isXmlSpace(m_text[m_at + 1]);
+}
+
 void Scanner::skipPast(QStringView end)
 {
     const qsizetype found = m_text.indexOf(end, m_at);
@@ -251,38 +263,21 @@ qsizetype Scanner::skipName(qsizetype from) const
 
 QString Scanner::textForReader() const
 {
-    if (m_spacesInValues.empty())
+    if (m_edits.empty())
         return m_original;
     QString text;
-    text.reserve(m_original.size() + 4 * qsizetype(m_spacesInValues.size()));
+    text.reserve(m_original.size() + 4 * qsizetype(m_edits.size()));
     qsizetype copied = 0;
-    for (const qsizetype space : m_spacesInValues) {
-        text += m_text.mid(copied, space - copied);
-        text += QStringLiteral("&#%1;").arg(m_text[space].unicode());
-        copied = space + 1;
+    for (const Edit& edit : m_edits) {
+        text += m_text.mid(copied, edit.at - copied);
+        text += edit.replacement;
+        copied = edit.at + edit.length;
     }
     text += m_text.mid(copied);
     return text;
 }
 
 } // namespace
-
-std::optional<QString> decodeXml(const QByteArray& xml)
-{
-    QTextCodec* const codec = codecOf(xml);
-    if (!codec)
-        return std::nullopt;
-    QTextCodec::ConverterState state;
-    QString text = codec->toUnicode(xml.constData(), xml.size(), &state);
-    if (state.invalidChars != 0 || state.remainingChars != 0)
-        return std::nullopt;
-    return text;
-}
-
-qint64 attributeComparisonBound(qsizetype length)
-{
-    return kFreeComparisons + kComparisonsPerCharacter * length;
-}
 
 std::optional<XmlOutline> outlineXml(const QString& text)
 {

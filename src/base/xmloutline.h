@@ -12,34 +12,34 @@
 
 namespace crux {
 
-/// The text of an XML file as XML decodes it: by its byte-order mark, else by the width of its
-/// first character, else by the encoding its declaration names, else as UTF-8. Nothing when that
-/// encoding is unknown or the bytes are not written in it.
-std::optional<QString> decodeXml(const QByteArray& xml);
+/// Qt's reader compares each attribute of a tag with every one before it, so n attributes cost
+/// n(n-1)/2 comparisons, at some 10 ns each. A tag may make this many for each of its own
+/// characters, about what reading those characters costs.
+constexpr qint64 kAttributeComparisonsPerCharacter = 8;
 
-/// How many comparisons of attributes Qt's reader may make in a document of `length` characters:
-/// plenty for one tag with thousands of them, and no more than the reading itself costs besides.
-qint64 attributeComparisonBound(qsizetype length);
-
-/// The comparisons a tag with `attributes` attributes costs.
-inline qint64 attributeComparisons(qint64 attributes)
-{
-    return attributes * (attributes - 1) / 2;
-}
+/// What tags make beyond their own share may add up to this, and to as many again for each
+/// character of the whole text: a tag of 8,000 attributes, or a hundred of 500 in a list of
+/// plug-ins, but not thousands of tags of a thousand attributes each. So reading attributes
+/// costs at most twice their share of the text, and a third of a second besides.
+constexpr qint64 kFreeAttributeComparisons = qint64{1} << 25;
 
 /// What the scan found in the text that it was given, which must outlive it.
 struct XmlOutline {
     /// The text for the reader: the text given, with each tab, line feed and carriage return in an
-    /// attribute value written as a character reference. XML would read them as spaces; files of
-    /// our settings formats hold them as they are, and read them back so.
+    /// attribute value written as a character reference, and without the attribute-list
+    /// declarations of its document type. XML would read those characters as spaces; files of
+    /// our settings formats hold them as they are, and read them back so. The declarations would
+    /// give elements attributes that are not written in them, and our files take only those that
+    /// are.
     QString text;
     /// How often the content and the attribute values name each entity beyond the predefined ones.
     QHash<QStringView, qint64> entityUses;
 };
 
-/// The outline of `text`, or nothing when the tags in it would cost more comparisons than
-/// `attributeComparisonBound` allows, or its document type lets an entity stand for another
-/// entity (so that expanding one could cost without bound).
+/// The outline of `text`, or nothing when its tags make more comparisons of attributes than the
+/// bounds above allow, or its document type lets an entity stand for another entity (so that
+/// expanding one could cost without bound) or refers to a parameter entity (whose text the scan
+/// would not see).
 ///
 /// Malformed text gets some outline; the reader refuses it no later than where it goes wrong.
 std::optional<XmlOutline> outlineXml(const QString& text);

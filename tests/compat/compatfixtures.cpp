@@ -12,11 +12,6 @@ Registry openWith(Factory factory)
     return Registry(registry);
 }
 
-const WCHAR* units(const QString& text)
-{
-    return reinterpret_cast<const WCHAR*>(text.utf16());
-}
-
 void dumpKey(IKRegistry& registry, HKEY key, const QString& path, QStringList& lines)
 {
     HRESULT status = S_OK;
@@ -136,6 +131,11 @@ void setAll(const Registry& registry, const QStringList& values)
                   S_OK)
             << value;
     }
+}
+
+const WCHAR* units(const QString& text)
+{
+    return reinterpret_cast<const WCHAR*>(text.utf16());
 }
 
 QStringList dump(const Registry& registry)

@@ -69,6 +69,9 @@ private:
     HKEY m_key = nullptr;
 };
 
+/// The code units of `text`, for as long as it lives.
+const WCHAR* units(const QString& text);
+
 /// Sets values given as "name=text" or "key\subkey:name=text", and expects that to succeed.
 void setAll(const Registry& registry, const QStringList& values);
 

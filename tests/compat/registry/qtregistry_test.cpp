@@ -51,6 +51,20 @@ TEST(SettingsRegistry, TheXmlReaderMergesKeysAndIgnoresWhatItDoesNotKnow)
     EXPECT_TRUE(stream.content.contains(" e=\"7\""));
 }
 
+// A value is an attribute written in the file, never a default that its document type declares.
+TEST(SettingsRegistry, DefaultsOfTheDocumentTypeAreNotValues)
+{
+    FaultyStream stream(R"(<!DOCTYPE registry [
+        <!ATTLIST key _def CDATA "dflt" _fixed CDATA #FIXED "fixed">
+        <!ATTLIST registry _top CDATA "top">]>
+        <registry><key id="k" _v="1"/></registry>)");
+    const Registry registry = openStream(&stream);
+    EXPECT_EQ(dump(registry), QStringList("k:v=1"));
+    setAll(registry, {"k:w=2"});
+    EXPECT_EQ(registry->Save(), S_OK);
+    EXPECT_EQ(dump(openStream(&stream)), QStringList({"k:v=1", "k:w=2"}));
+}
+
 // The text that is checked is the text that is read: hidden nesting stays text, and a file in
 // UTF-16 reads as it says.
 TEST(SettingsRegistry, EachEncodingIsReadOnceAndAlike)
@@ -75,6 +89,66 @@ TEST(SettingsRegistry, EachEncodingIsReadOnceAndAlike)
         // A file's registry is opened once in a process.
         const QString path = homePath(QString::number(++number));
         EXPECT_EQ(dump(openCached(writeFile(path, file.content))), file.values);
+    }
+}
+
+// The text of value `value` of key `key`, about twenty characters.
+QString textOf(int key, int value)
+{
+    return QString("text %1.%2").arg(key).arg(value);
+}
+
+QString keyName(int key)
+{
+    return QString("k%1").arg(key);
+}
+
+QString valueName(int value)
+{
+    return QString("v%1").arg(value);
+}
+
+// However large the file that a process saves, the next one reads it back whole.
+TEST(SettingsRegistry, TheNextProcessReadsBackEveryFileOfAnySize)
+{
+    const struct {
+        const char* name;
+        int keys, values;
+        qint64 bytes;
+    } files[] = {
+        {"4,200 values in one key", 1, 4200, 80'000},
+        {"100 keys of 500 values", 100, 500, 900'000},
+        {"300,000 keys", 300'000, 1, 12'000'000},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = writeFile(homePath(file.name), "<registry/>");
+        ASSERT_TRUE(runForked([&] {
+            const Registry registry = openCached(path);
+            for (int key = 0; key < file.keys; ++key) {
+                const Key handle(registry, keyName(key));
+                for (int value = 0; value < file.values; ++value) {
+                    ASSERT_EQ(registry->SetString(handle, units(valueName(value)),
+                                                  units(textOf(key, value))),
+                              S_OK);
+                }
+            }
+            EXPECT_EQ(registry->Save(), S_OK);
+        }));
+        EXPECT_GT(QFileInfo(path).size(), file.bytes);
+
+        const Registry registry = openCached(path);
+        int wrong = 0;
+        for (int key = 0; key < file.keys; ++key) {
+            const Key handle(registry, keyName(key));
+            for (int value = 0; value < file.values; ++value) {
+                HRESULT status = E_FAIL;
+                const WCHAR* const text =
+                    registry->GetString(handle, units(valueName(value)), &status);
+                wrong += status != S_OK || QString::fromUtf16(text) != textOf(key, value);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

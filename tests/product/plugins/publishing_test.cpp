@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace crux {
@@ -32,6 +33,14 @@ void runShell(const QStringList& commands)
     EXPECT_EQ(result.err, "");
 }
 
+// The tests' keys, in the files that the page's first block makes.
+void useTheTestsKeys()
+{
+    test::writeFile("config.key", std::string(buildkeys::kConfigKey).c_str());
+    test::writeFile("plugin.key", std::string(buildkeys::kPluginKey).c_str());
+    test::writeFile("publisher.pem", test::readFile(TEST_PRIVATE_KEY));
+}
+
 TEST(Publishing, TheDocumentedKeysVerifyTheDocumentedList)
 {
     runShell(documentedCommands());
@@ -43,10 +52,7 @@ TEST(Publishing, TheDocumentedKeysVerifyTheDocumentedList)
 
 TEST(Publishing, TheDocumentedFilesLoad)
 {
-    // The tests' keys take the place of those that the first block makes.
-    test::writeFile("config.key", std::string(buildkeys::kConfigKey).c_str());
-    test::writeFile("plugin.key", std::string(buildkeys::kPluginKey).c_str());
-    test::writeFile("publisher.pem", test::readFile(TEST_PRIVATE_KEY));
+    useTheTestsKeys();
     runShell(documentedCommands().mid(1));
 
     test::writeFile(test::exePath("cfgs/product.dat"), test::readFile("product.dat"));
@@ -58,6 +64,78 @@ TEST(Publishing, TheDocumentedFilesLoad)
     EXPECT_EQ(configs::getValue("Product/VersionName", kProductFile), "Rudezo für Schulen");
     EXPECT_EQ(configs::getValue("Product/Formats", kProductFile), QStringList({"odt", "ods"}));
     EXPECT_EQ(getPluginPath("spelling"), test::poolPath("spelling_2.0"));
+}
+
+// An entry that names every attribute a plug-in may have, and `extra` more of its own.
+QByteArray entryOfEveryAttribute(int number, int extra = 0)
+{
+    QByteArray entry =
+        R"(<plugin name="p%1" version="2.0.%1" type="library" mode="normal")"
+        R"( host="zil:1.0-;dro" url="https://example.org/$plugin_name$/$plugin_version$.7z")"
+        R"( url_diff="https://example.org/diff/$plugin_name$.7z" desc="Plug-in %1")"
+        R"( expired="2999-01-01 00:00:00" entry="lib/p%1.so" params="a2V5PXZhbHVl")"
+        R"( tag="tools" include_dictnum="1001;1002" exclude_dictnum="7")"
+        R"( time="2999-01-01 00:00:00" abandon="" location="pool")"
+        R"( download_forbidden="0" autorun_forbidden="0" hot_upgrade="1")"
+        R"( check_filelist="lib/p%1.so" p2p_predownload="0" predownload="1")"
+        R"( flow_control="0" flow_control_failed_action="retry" dynamic_url="0")"
+        R"( last_url="https://example.org/last/p%1.7z" autorun_delaysecs="30")"
+        R"( size="1048576" fallback_version="1.9;1.8" diff_update="1")"
+        R"( diff_list="1.9;1.8")";
+    for (int index = 0; index < extra; ++index)
+        entry += " x" + QByteArray::number(index) + "=\"1\"";
+    entry += R"(><content><file path="lib/p%1.so"/><file path="data/p%1.dat"/></content>)"
+             "</plugin>\n";
+    return entry.replace("%1", QByteArray::number(number));
+}
+
+// Publishes `entries` with the page's commands and installs the last one's copy, whose name
+// this returns.
+QString publishWithThePagesCommands(int entries, int extra)
+{
+    QByteArray list = "<plugins>\n";
+    for (int number = 0; number < entries; ++number)
+        list += entryOfEveryAttribute(number, extra);
+    test::writeFile("list.xml", list + "</plugins>");
+    const QString last = QString("p%1").arg(entries - 1);
+    const QString copy = test::poolPath(QString("%1_2.0.%2").arg(last).arg(entries - 1));
+    test::writeFile(copy + "/lib/" + last + ".so", "");
+    test::writeFile("attributes.xml", entryOfEveryAttribute(entries - 1));
+
+    // The page's functions, with the commands that it runs for its own list.
+    const QString page = test::readFile(PUBLISHING_PAGE);
+    const QRegularExpression functions(R"(key_bytes\(\) \{.*?\n|encipher\(\) \{.*?\n\}\n)",
+                                       QRegularExpression::DotMatchesEverythingOption);
+    QStringList commands;
+    for (auto matches = functions.globalMatch(page); matches.hasNext();)
+        commands << matches.next().captured();
+    commands << "encipher <list.xml >body\n"
+                "md5sum <body | head -c 32 | openssl dgst -sha256 -sign publisher.pem |"
+                " basenc --base16 -w0 >signature\n"
+             << QString("mkdir -p '%1' && cat body signature >'%2'\n")
+                    .arg(QFileInfo(test::listPath()).path(), test::listPath())
+             << QString("encipher <attributes.xml >'%1/__attr.plg'\n").arg(copy);
+    EXPECT_EQ(commands.size(), 5);
+    runShell(commands);
+    return last;
+}
+
+// The largest lists that publishers make, well below the file cap of 64 MiB, load whole.
+TEST(Publishing, AListOf60000EntriesOfEveryAttributeLoads)
+{
+    useTheTestsKeys();
+    test::becomePluginHost();
+    const QString last = publishWithThePagesCommands(60'000, 0);
+    EXPECT_GT(QFileInfo(test::listPath()).size(), 40 << 20);
+    EXPECT_EQ(getPluginPath(last), test::poolPath(last + "_2.0.59999"));
+}
+
+TEST(Publishing, AListOf5000EntriesOf132AttributesLoads)
+{
+    useTheTestsKeys();
+    test::becomePluginHost();
+    const QString last = publishWithThePagesCommands(5000, 100);
+    EXPECT_EQ(getPluginPath(last), test::poolPath(last + "_2.0.4999"));
 }
 
 TEST(Publishing, TheLibraryAsItShipsDoesNotTrustTheTestsKey)

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "base/bounds.h"
+
 #include <QByteArray>
 #include <QDomDocument>
 
 #include <optional>
 
 namespace crux {
-
-/// How many levels of elements, or of registry keys, may lie inside one another. Qt's DOM and our
-/// own tree walks are recursive, so a deeper file would overflow the stack.
-constexpr int kMaxNestingDepth = 512;
 
 /// The elements, attributes, texts, comments and instructions of the document in `xml`, or nothing
 /// when it is not well-formed, gives an element or attribute a name that XML does not allow, or

@@ -260,5 +260,112 @@ TEST(BoundedVariantForms, WithoutAGuiApplicationPixmapsIconsAndCursorsAreRefused
     EXPECT_EQ(written(*read, kVersion), written(others, kVersion));
 }
 
+// Written without the library: times in the named zones, in each form that names a zone.
+constexpr char kTimesWriter[] = R"(
+import struct, sys
+def text(s):
+    b = s.encode("utf-16-be")
+    return struct.pack(">I", len(b)) + b
+def time(zone):
+    return struct.pack(">IBqIb", 16, 0, 2460000, 3600000, 3) + text(zone)
+def offset(zone):
+    return (struct.pack(">IBqIb", 16, 0, 2460000, 3600000, 3) + text("OffsetFromUtc") + text(zone)
+            + struct.pack(">i", 3600) + text("") + text("") + struct.pack(">i", 0) + text(""))
+def listed(record):
+    return struct.pack(">IBI", 9, 0, 2) + struct.pack(">IBi", 2, 0, 7) + record
+for zone in sys.argv[1:]:
+    print(" ".join(r.hex() for r in (time(zone), offset(zone), listed(time(zone)))))
+)";
+
+// The forms of `zone`, as Python wrote them.
+QList<QByteArrayList> timesIn(const QStringList& zones)
+{
+    const test::ProcessResult written =
+        test::run("python3", QStringList{"-c", kTimesWriter} + zones);
+    EXPECT_EQ(written.exitCode, 0) << written.err.constData();
+    QList<QByteArrayList> forms;
+    for (const QByteArray& line : written.out.trimmed().split('\n'))
+        forms << line.split(' ');
+    return forms;
+}
+
+TEST(BoundedVariantForms, AZoneThatNamesAFileIsRefusedWithoutOpeningIt)
+{
+    const QString up = "../../../../../../../..";
+    const QStringList files{up + "/dev/ptmx",
+                            up + test::putNonRegularFile(test::homePath("zone"), "fifo"),
+                            up + test::putNonRegularFile(test::homePath("terminal"), "device")};
+    const QList<QByteArrayList> hostile = timesIn(files);
+    const QStringList honest{"Europe/Berlin", "UTC", "America/Argentina/Buenos_Aires", "UTC+05:30"};
+    const QList<QByteArrayList> known = timesIn(honest);
+    EXPECT_TRUE(test::runForkedUnlessItHangs([&] {
+        for (const QByteArrayList& forms : hostile) {
+            for (const QByteArray& form : forms)
+                EXPECT_FALSE(readBoundedVariant(QByteArray::fromHex(form), kVersion))
+                    << form.constData();
+        }
+    }));
+    for (int zone = 0; zone < honest.size(); ++zone) {
+        for (const QByteArray& form : known.value(zone)) {
+            const std::optional<QVariant> read =
+                readBoundedVariant(QByteArray::fromHex(form), kVersion);
+            ASSERT_TRUE(read) << form.constData();
+            const QVariant time =
+                read->userType() == QMetaType::QVariantList ? read->toList().value(1) : *read;
+            EXPECT_EQ(time.toDateTime().timeZone().id(), honest[zone].toUtf8());
+        }
+    }
+}
+
+// Written without the library: images of two-bit pixels, all black, in PNG files that deflate
+// shrinks a thousandfold.
+constexpr char kImagesWriter[] = R"(
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+def png(width, height):
+    row, packer = bytes(1 + (2 * width + 7) // 8), zlib.compressobj(9)
+    pixels = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    header = struct.pack(">IIBBBBB", width, height, 2, 0, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b"")
+def image(width, height):
+    return struct.pack(">IBi", 70, 0, 1) + png(width, height)
+large = image(5000, 5000)
+print(image(20000, 20000).hex())
+print((struct.pack(">IBI", 9, 0, 4) + large * 4).hex())
+print(large.hex())
+)";
+
+TEST(BoundedVariantForms, ImagesAreDecodedOnlyWithinTheirBudget)
+{
+    const test::ProcessResult written = test::run("python3", {"-c", kImagesWriter});
+    ASSERT_EQ(written.exitCode, 0) << written.err.constData();
+    const QByteArrayList values = written.out.trimmed().split('\n');
+    ASSERT_EQ(values.size(), 3);
+    const QByteArray bomb = QByteArray::fromHex(values[0]);
+    EXPECT_LT(bomb.size(), 100'000) << "400 megapixels";
+    EXPECT_FALSE(readBoundedVariant(bomb, kVersion));
+    EXPECT_FALSE(readBoundedVariant(QByteArray::fromHex(values[1]), kVersion)) << "four of 100 MB";
+    const std::optional<QVariant> one =
+        readBoundedVariant(QByteArray::fromHex(values[2]), kVersion);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->value<QImage>().size(), QSize(5000, 5000));
+
+    // A screenshot of an 8K display, which compresses as well, and one of a busy screen.
+    QImage blank(7680, 4320, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QImage busy(2560, 1600, QImage::Format_RGB32);
+    for (int y = 0; y < busy.height(); ++y) {
+        auto* const line = reinterpret_cast<QRgb*>(busy.scanLine(y));
+        for (int x = 0; x < busy.width(); ++x)
+            line[x] = qRgb(x * y % 251, (x ^ y) & 0xff, (x + 3 * y) % 253);
+    }
+    for (const QVariant& screens : {QVariant(blank), QVariant(QVariantList{busy, busy, busy})}) {
+        const std::optional<QVariant> read = readBoundedVariant(streamed(screens), kVersion);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, screens);
+    }
+}
+
 } // namespace
 } // namespace crux

@@ -91,6 +91,10 @@ bool ValueForms::allows(int type, qint64 offset)
         return allowsTime(form);
     case QMetaType::QEasingCurve:
         return allowsCurve(form);
+    case QMetaType::QCborValue:
+    case QMetaType::QCborArray:
+    case QMetaType::QCborMap:
+        return allowsCbor(form);
     default:
         return allowsPaintForm(type, form);
     }

@@ -32,6 +32,7 @@ private:
 
     bool allowsTime(QDataStream& form);
     bool allowsCurve(QDataStream& form);
+    bool allowsCbor(QDataStream& form);
     bool allowsPaintForm(int type, QDataStream& form);
 
     bool takeImage(QDataStream& form, bool* isNull = nullptr);

@@ -7,6 +7,9 @@
 #include "support/testing.h"
 
 #include <QBitmap>
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
 #include <QCursor>
 #include <QDateTime>
 #include <QEasingCurve>
@@ -105,6 +108,14 @@ QTextFormat textFormat()
     return format;
 }
 
+QCborMap cborMap()
+{
+    QCborMap map;
+    map.insert(QString("list"), QCborArray{1, 2.5, QCborMap{{3, "x"}}});
+    map.insert(7, QCborValue(QDateTime(QDate(2024, 5, 6), QTime(7, 8), Qt::UTC)));
+    return map;
+}
+
 // Every kind of value that Qt Core, Gui and Widgets write, in lists and maps too.
 QVariantMap valuesOfEveryKind(QDataStream::Version version)
 {
@@ -141,6 +152,9 @@ QVariantMap valuesOfEveryKind(QDataStream::Version version)
         {"geometry", QVariantList{QTransform(1, 2, 3, 4, 5, 6), QMatrix4x4(), QVector3D(1, 2, 3),
                                   QQuaternion(1, 2, 3, 4)}},
         {"policy", QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed)},
+        {"cbor",
+         QVariantList{QVariant::fromValue(QCborValue(cborMap())), QVariant::fromValue(cborMap()),
+                      QVariant::fromValue(QCborArray{1, "two", QByteArray("3")})}},
     };
     // Before 5.6 Qt reads a zone of a fixed offset as another than it wrote.
     if (version >= QDataStream::Qt_5_6) {
@@ -224,6 +238,10 @@ TEST(BoundedVariantForms, FormsThatQtWouldTrustAreRefused)
         {"curve", header(QMetaType::QEasingCurve) + curveAtAnAddress.mid(5)},
         {"spline",
          header(QMetaType::QEasingCurve) + written(bezierCurve(), QDataStream::Qt_5_12).mid(5)},
+        {"cbor claim",
+         header(QMetaType::QCborValue) + streamed(QByteArray::fromHex("9b00000000ffffffff01"))},
+        {"cbor depth", header(QMetaType::QCborArray)
+                           + streamed(QByteArray(600, '\x81') + QByteArray::fromHex("01"))},
         {"cut-off image", header(QMetaType::QImage)
                               + written(QImage(4, 4, QImage::Format_RGB32), kVersion).mid(5, 30)},
         {"unknown zone", header(QMetaType::QDateTime)

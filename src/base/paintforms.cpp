@@ -19,10 +19,11 @@ constexpr qint64 kPointFSize = 16;
 constexpr qint64 kRealSize = 8;
 constexpr qint64 kLengthSize = 4;
 // A colour's spec, then its alpha, three components and padding.
-constexpr qint64 kColorSize = 1 + 5 * 2;
+constexpr qint64 kColorSize = 1 + qint64{5} * 2;
 constexpr qint64 kLeastStopSize = kRealSize + kColorSize;
+constexpr qint64 kNumberSize = 4;
 // An icon's entry: a null image's flag, a file's name, a size, a mode and a state.
-constexpr qint64 kLeastIconEntrySize = 4 + kLengthSize + 2 * 4 + 2 * 4;
+constexpr qint64 kLeastIconEntrySize = kNumberSize + kLengthSize + 4 * kNumberSize;
 constexpr int kColorGroups = 3;
 // A region is a list of rectangles, which Qt unites one by one, each time copying what it has:
 // the work grows with the square of their number. A window's shape or a mask has far fewer.

@@ -18,7 +18,8 @@ namespace {
 constexpr qint64 kLengthSize = 4;
 constexpr qint64 kPointFSize = 16;
 // A point of a spline through given tangents: the point, then its tension, continuity and bias.
-constexpr qint64 kSplinePointSize = kPointFSize + 3 * 8;
+constexpr qint64 kRealSize = 8;
+constexpr qint64 kSplinePointSize = kPointFSize + 3 * kRealSize;
 // A Bézier curve is kept as its segments, each two control points and an end.
 constexpr int kPointsPerSegment = 3;
 

@@ -3,7 +3,6 @@
 #include "base/valueforms.h"
 
 #include <QBrush>
-#include <QColor>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointF>
@@ -20,7 +19,7 @@ constexpr qint64 kRealSize = 8;
 constexpr qint64 kLengthSize = 4;
 // A colour's spec, then its alpha, three components and padding.
 constexpr qint64 kColorSize = 1 + qint64{5} * 2;
-constexpr qint64 kLeastStopSize = kRealSize + kColorSize;
+constexpr qint64 kStopSize = kRealSize + kColorSize;
 constexpr qint64 kNumberSize = 4;
 // An icon's entry: a null image's flag, a file's name, a size, a mode and a state.
 constexpr qint64 kLeastIconEntrySize = kNumberSize + kLengthSize + 4 * kNumberSize;
@@ -94,8 +93,9 @@ bool ValueForms::takeImage(QDataStream& form, bool* isNull)
 bool ValueForms::takeBrush(QDataStream& form)
 {
     quint8 style = 0;
-    QColor color;
-    form >> style >> color;
+    form >> style;
+    // Its colour, which Qt reads with a spec as the bytes give it: no such colour is copied here.
+    form.skipRawData(kColorSize);
     if (style == Qt::TexturePattern) {
         // Before Qt 5.5 the texture is a pixmap.
         if (!(since(QDataStream::Qt_5_5) || mayMakePixmaps()) || !takeImage(form))
@@ -117,13 +117,14 @@ bool ValueForms::takeGradient(QDataStream& form)
     // The spread and the coordinate mode, then the interpolation mode.
     const int modes = since(QDataStream::Qt_4_5) ? 3 : since(QDataStream::Qt_4_3) ? 2 : 0;
     form.skipRawData(modes * 4);
-    if (!claimFits(form, kLeastStopSize))
+    if (!claimFits(form, kStopSize))
         return false;
-    QGradientStops stops;
+    quint32 stops = 0;
+    form >> stops;
+    form.skipRawData(int(stops * kStopSize));
     QPointF first;
     QPointF second;
     double radius = 0;
-    form >> stops;
     if (type == QGradient::LinearGradient)
         form >> first >> second;
     else if (type == QGradient::RadialGradient)

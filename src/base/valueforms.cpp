@@ -48,12 +48,15 @@ bool isBounded(int type)
            != std::end(kBoundedTypes);
 }
 
-// The address of the function that a curve of `type` has in this process, as Qt writes it.
+// The address of the function that a curve of `type` has in this process, as Qt writes it. Qt
+// keeps a type that it does not know as a straight line.
 quint64 ownFunctionOf(quint8 type)
 {
+    const auto known =
+        type < QEasingCurve::Custom ? QEasingCurve::Type(type) : QEasingCurve::Linear;
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << QEasingCurve(QEasingCurve::Type(type));
+    stream << QEasingCurve(known);
     return qFromBigEndian<quint64>(bytes.constData() + sizeof(type));
 }
 

@@ -3,6 +3,7 @@
 #include "base/boundedvariant.h"
 
 #include "base/imagebudget.h"
+#include "base/inivalues.h"
 
 #include "support/testing.h"
 
@@ -13,6 +14,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QEasingCurve>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -25,6 +27,7 @@
 #include <QPolygon>
 #include <QQuaternion>
 #include <QRegion>
+#include <QSettings>
 #include <QSizePolicy>
 #include <QTextCharFormat>
 #include <QTextLength>
@@ -352,14 +355,27 @@ large = image(5000, 5000)
 print(image(20000, 20000).hex())
 print((struct.pack(">IBI", 9, 0, 4) + large * 4).hex())
 print(large.hex())
+# Qt 4's form, which settings files hold: no null flags.
+print((struct.pack(">Ii", 70, 1) + png(20000, 20000)).hex())
+print((struct.pack(">Ii", 70, 1) + png(64, 64)).hex())
 )";
+
+// A line of a settings file that holds `bytes` as Qt escapes them, after `start`.
+QByteArray settingsLine(const QByteArray& bytes, const QByteArray& start)
+{
+    const QString path = test::scratchPath("escaped.ini");
+    QSettings(path, QSettings::IniFormat).setValue("k", bytes);
+    QByteArray line = test::readFile(path).split('\n').value(1);
+    QFile::remove(path);
+    return line.replace(line.indexOf("@ByteArray("), int(qstrlen("@ByteArray(")), start);
+}
 
 TEST(BoundedVariantForms, ImagesAreDecodedOnlyWithinTheirBudget)
 {
     const test::ProcessResult written = test::run("python3", {"-c", kImagesWriter});
     ASSERT_EQ(written.exitCode, 0) << written.err.constData();
     const QByteArrayList values = written.out.trimmed().split('\n');
-    ASSERT_EQ(values.size(), 3);
+    ASSERT_EQ(values.size(), 5);
     const QByteArray bomb = QByteArray::fromHex(values[0]);
     EXPECT_LT(bomb.size(), 100'000) << "400 megapixels";
     EXPECT_FALSE(readBoundedVariant(bomb, kVersion));
@@ -368,6 +384,13 @@ TEST(BoundedVariantForms, ImagesAreDecodedOnlyWithinTheirBudget)
         readBoundedVariant(QByteArray::fromHex(values[2]), kVersion);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->value<QImage>().size(), QSize(5000, 5000));
+
+    // The same in a settings file.
+    const QByteArray line = settingsLine(QByteArray::fromHex(values[3]), "@Variant(");
+    EXPECT_LT(line.size(), 200'000);
+    EXPECT_FALSE(iniValuesAreBounded("[a]\n" + line + "\n"));
+    EXPECT_TRUE(
+        iniValuesAreBounded("[a]\n" + settingsLine(QByteArray::fromHex(values[4]), "@Variant(")));
 
     // A screenshot of an 8K display, which compresses as well, and one of a busy screen.
     QImage blank(7680, 4320, QImage::Format_RGB32);

@@ -71,10 +71,18 @@ bool claimFits(QDataStream& form, qint64 leastElementSize)
 }
 
 ValueForms::ValueForms(const QByteArray& bytes, QDataStream::Version version)
-    : m_version(version), m_images(bytes.size())
+    : m_bytes(bytes), m_version(version), m_images(bytes.size())
+{}
+
+QIODevice& ValueForms::deviceAt(qint64 offset)
 {
-    m_device.setData(bytes);
-    m_device.open(QIODevice::ReadOnly);
+    if (!m_device) {
+        m_device.emplace();
+        m_device->setData(m_bytes);
+        m_device->open(QIODevice::ReadOnly);
+    }
+    m_device->seek(offset);
+    return *m_device;
 }
 
 bool ValueForms::allows(int type, qint64 offset)
@@ -84,8 +92,7 @@ bool ValueForms::allows(int type, qint64 offset)
     if (type >= QMetaType::User)
         return QMetaType::isRegistered(type);
     // A stream of its own, which reads the value as Qt will, from a good status.
-    m_device.seek(offset);
-    QDataStream form(&m_device);
+    QDataStream form(&deviceAt(offset));
     form.setVersion(m_version);
     switch (type) {
     case QMetaType::QStringList:

@@ -12,12 +12,15 @@
 #include <QByteArray>
 #include <QDataStream>
 
+#include <optional>
+
 namespace crux {
 
 /// Looks over the forms of the values in one serialised value. One walk, one thread.
 class ValueForms
 {
 public:
+    /// Of the value in `bytes`, which must outlive the object, in the stream form of `version`.
     ValueForms(const QByteArray& bytes, QDataStream::Version version);
 
     /// Whether Qt may read a value of `type` whose form starts at `offset` of the bytes: a type
@@ -46,7 +49,10 @@ private:
     bool takeCursor(QDataStream& form);
     bool takeRegion(QDataStream& form);
 
-    QBuffer m_device;
+    QIODevice& deviceAt(qint64 offset);
+
+    const QByteArray& m_bytes;
+    std::optional<QBuffer> m_device; // made when a form is first looked over
     const QDataStream::Version m_version;
     ImageBudget m_images;
 };

@@ -12,16 +12,14 @@
 // The bounds stop only work that grows faster than the file: a file of any size that is read in
 // time proportional to it is read whole.
 
+#include "base/bounds.h"
+
 #include <QByteArray>
 #include <QDomDocument>
 
 #include <optional>
 
 namespace crux {
-
-/// How many levels of elements, or of registry keys, may lie inside one another. Qt's DOM and our
-/// own tree walks are recursive, so a deeper file would overflow the stack.
-constexpr int kMaxNestingDepth = 512;
 
 /// The entities of a document together may add this much text, and four characters more for each
 /// character of the document.

@@ -1,14 +1,12 @@
 #include "base/boundedvariant.h"
 
-#include "base/boundeddom.h"
+#include "base/bounds.h"
+#include "base/valueforms.h"
 
 #include <QDateTime>
 #include <QIODevice>
 #include <QTimeZone>
-#include <QtEndian>
 
-#include <algorithm>
-#include <iterator>
 #include <new>
 #include <vector>
 
@@ -16,57 +14,48 @@ namespace crux {
 namespace {
 
 // The least that one more element of a list or map takes: a value's type, its null flag from
-// Qt 4.2 on, and for a map the length of its key. A string or a byte array takes at least its
-// length.
+// Qt 4.2 on, and for a map the length of its key, or the key of a format's property.
 constexpr qint64 kTypeSize = 4;
-constexpr qint64 kLengthSize = 4;
+constexpr qint64 kKeySize = 4;
 
-// An image's form: a 32-bit flag that it is not null, then a PNG file.
-constexpr char kNullImage[] = "\0\0\0\0";
-constexpr char kPngImage[] = "\0\0\0\1\x89PNG\r\n\x1a\n";
-
-// The types whose forms are of a fixed size, or strings and bytes that Qt reads as they come, or
-// text that Qt parses within bounds of its own. Not the types of the host, nor formatted text,
-// whose properties are values, nor curves and polygons, whose counts Qt trusts. An image is taken
-// only in the form that Qt writes, a PNG file: otherwise Qt would guess the format from its bytes.
-// clang-format off
-constexpr int kFollowedTypes[] = {
-    QMetaType::Bool, QMetaType::Int, QMetaType::UInt, QMetaType::LongLong, QMetaType::ULongLong,
-    QMetaType::Double, QMetaType::Float, QMetaType::Long, QMetaType::ULong, QMetaType::Short,
-    QMetaType::UShort, QMetaType::Char, QMetaType::SChar, QMetaType::UChar, QMetaType::QChar,
-    QMetaType::QString, QMetaType::QStringList, QMetaType::QByteArray, QMetaType::QByteArrayList,
-    QMetaType::QBitArray, QMetaType::QDate, QMetaType::QTime, QMetaType::QDateTime,
-    QMetaType::QUrl, QMetaType::QLocale, QMetaType::QUuid, QMetaType::QRegExp,
-    QMetaType::QRegularExpression, QMetaType::QRect, QMetaType::QRectF, QMetaType::QSize,
-    QMetaType::QSizeF, QMetaType::QLine, QMetaType::QLineF, QMetaType::QPoint, QMetaType::QPointF,
-    QMetaType::QJsonValue, QMetaType::QJsonObject, QMetaType::QJsonArray,
-    QMetaType::QJsonDocument, QMetaType::Nullptr, QMetaType::QColor, QMetaType::QTextLength,
-    QMetaType::QMatrix, QMetaType::QTransform, QMetaType::QMatrix4x4, QMetaType::QVector2D,
-    QMetaType::QVector3D, QMetaType::QVector4D, QMetaType::QQuaternion, QMetaType::QSizePolicy,
-    QMetaType::QImage,
-};
-// clang-format on
-
-// A list or map that the walk has entered: how many values are still to come in it, and the
-// stream's status before it, which Qt sets aside while it reads a list or map.
+// A list or map that the walk has entered: how many values are still to come in it, what stands
+// before each, and the stream's status before it, which Qt sets aside while it reads a list or map.
 struct OpenLevel {
+    enum class Keys { None, Text, Number };
+
+    static OpenLevel list(quint32 count, QDataStream::Status before)
+    {
+        return {count, Keys::None, true, before};
+    }
+    static OpenLevel map(quint32 count, QDataStream::Status before)
+    {
+        return {count, Keys::Text, true, before};
+    }
+    // A text format's properties, a map from numbers to values.
+    static OpenLevel properties(quint32 count, QDataStream::Status before)
+    {
+        return {count, Keys::Number, true, before};
+    }
+    // A value that holds one other value.
+    static OpenLevel wrapper(QDataStream::Status before) { return {1, Keys::None, false, before}; }
+
     quint32 remaining = 0;
-    bool keyed = false;
+    Keys keys = Keys::None;
     bool setsStatusAside = false;
-    bool started = false;
     QDataStream::Status statusBefore = QDataStream::Ok;
+    bool started = false;
 };
 
 // Reads the bytes just as Qt's reader will, with the same stream and the same calls for each
 // piece, but keeps the open lists and maps in a vector of its own. Qt itself reads every value
-// that holds no further values, so the walk knows where the next one begins without knowing the
-// form of each type. Qt's reader goes on after a bad piece, and looks at the stream's status only
-// after each element of a list or map, so the walk does too.
+// that holds no further values, once its form has passed, so the walk knows where the next one
+// begins. Qt's reader goes on after a bad piece, and looks at the stream's status only after
+// each element of a list or map, so the walk does too.
 class VariantWalk
 {
 public:
     VariantWalk(const QByteArray& bytes, QDataStream::Version version)
-        : m_stream(bytes), m_size(bytes.size()),
+        : m_stream(bytes), m_forms(bytes, version), m_size(bytes.size()),
           m_valueHeaderSize(version >= QDataStream::Qt_4_2 ? kTypeSize + 1 : kTypeSize)
     {
         m_stream.setVersion(version);
@@ -84,10 +73,7 @@ public:
             }
             --level.remaining;
             level.started = true;
-            if (level.keyed) {
-                QString key;
-                m_stream >> key;
-            }
+            takeKey(level.keys);
             if (!takeValue())
                 return false;
         }
@@ -97,9 +83,22 @@ public:
 private:
     bool isGood() const { return m_stream.status() == QDataStream::Ok; }
 
-    qint64 bytesLeft() const { return m_size - m_stream.device()->pos(); }
+    qint64 position() const { return m_stream.device()->pos(); }
+
+    qint64 bytesLeft() const { return m_size - position(); }
 
     bool isQt4() const { return m_stream.version() < QDataStream::Qt_5_0; }
+
+    void takeKey(OpenLevel::Keys keys)
+    {
+        if (keys == OpenLevel::Keys::Text) {
+            QString key;
+            m_stream >> key;
+        } else if (keys == OpenLevel::Keys::Number) {
+            qint32 key = 0;
+            m_stream >> key;
+        }
+    }
 
     // One value: its type, then what that type holds. False when the check refuses it.
     bool takeValue()
@@ -120,6 +119,8 @@ private:
                 m_stream.setStatus(QDataStream::ReadCorruptData);
                 return true;
             }
+        } else if (type > QMetaType::User) { // Qt writes the types of hosts by name
+            return false;
         }
         switch (type) {
         case QMetaType::UnknownType:
@@ -130,26 +131,30 @@ private:
             }
             return true;
         case QMetaType::QVariantList:
-            return enter(false);
+            return enter(OpenLevel::list, 0);
         case QMetaType::QVariantMap:
         case QMetaType::QVariantHash:
-            return enter(true);
+            return enter(OpenLevel::map, kKeySize);
+        case QMetaType::QTextFormat: {
+            qint32 formatType = 0;
+            m_stream >> formatType;
+            return enter(OpenLevel::properties, kKeySize);
+        }
         case QMetaType::QVariant:
-            return open({1, false, false, false, m_stream.status()});
+            return open(OpenLevel::wrapper(m_stream.status()));
         default:
             return takeLeaf(static_cast<int>(type));
         }
     }
 
-    bool enter(bool keyed)
+    bool enter(OpenLevel (*make)(quint32, QDataStream::Status), qint64 keySize)
     {
         const QDataStream::Status before = m_stream.status();
         m_stream.resetStatus();
         quint32 count = 0;
         m_stream >> count;
-        const qint64 least = m_valueHeaderSize + (keyed ? kLengthSize : 0);
-        // Qt would reserve room for the whole claim before it reads a single element.
-        return count <= bytesLeft() / least && open({count, keyed, true, false, before});
+        // Qt would reserve room for the whole claim of a list before it reads a single element.
+        return count <= bytesLeft() / (m_valueHeaderSize + keySize) && open(make(count, before));
     }
 
     void close()
@@ -162,7 +167,7 @@ private:
         }
     }
 
-    bool open(OpenLevel level)
+    bool open(const OpenLevel& level)
     {
         if (m_open.size() >= static_cast<std::size_t>(kMaxNestingDepth))
             return false;
@@ -173,23 +178,8 @@ private:
     // A value of a type that holds no values, which Qt reads as it will later.
     bool takeLeaf(int type)
     {
-        if (!isFollowed(type))
+        if (!m_forms.allows(type, position()))
             return false;
-        // Qt reserves room for as many elements as a list of these claims, before it reads one.
-        if (type == QMetaType::QStringList || type == QMetaType::QByteArrayList) {
-            const QByteArray count = m_stream.device()->peek(sizeof(quint32));
-            if (count.size() == sizeof(quint32)
-                && qFromBigEndian<quint32>(count.constData()) > bytesLeft() / kLengthSize) {
-                return false;
-            }
-        }
-        if (type == QMetaType::QImage) {
-            const QByteArray start = m_stream.device()->peek(sizeof(kPngImage) - 1);
-            if (!start.startsWith(QByteArray(kNullImage, sizeof(kNullImage) - 1))
-                && start != QByteArray(kPngImage, sizeof(kPngImage) - 1)) {
-                return false;
-            }
-        }
         try {
             QVariant value(type, nullptr);
             if (!QMetaType::load(m_stream, type, value.data()))
@@ -229,14 +219,8 @@ private:
         return type;
     }
 
-    static bool isFollowed(int type)
-    {
-        return std::find(std::begin(kFollowedTypes), std::end(kFollowedTypes), type)
-                   != std::end(kFollowedTypes)
-               && QMetaType::isRegistered(type);
-    }
-
     QDataStream m_stream;
+    ValueForms m_forms;
     const qint64 m_size;
     const qint64 m_valueHeaderSize;
     std::vector<OpenLevel> m_open;

@@ -1,9 +1,10 @@
 #pragma once
 
 // Qt reads a serialised QVariant by recursion, one level of its stack for each list or map that
-// lies inside another, so bytes from outside could nest deep enough to overflow it. Every value
-// read from outside bytes goes through readBoundedVariant, which first walks those same bytes
-// with a loop of its own:
+// lies inside another, and it trusts what the bytes claim: how many elements follow, how large an
+// image is, which file holds a time's zone. Every value read from outside bytes goes through
+// readBoundedVariant, which first walks those same bytes with a loop of its own and looks over
+// each form that Qt would trust:
 //
 //     const std::optional<QVariant> value = readBoundedVariant(bytes, QDataStream::Qt_5_12);
 //     if (!value)
@@ -20,10 +21,24 @@ namespace crux {
 /// The QVariant at the start of `bytes`, read by Qt in the stream form of `version` (Qt 4.0 or
 /// later), or an invalid one when they hold no whole value that this process can read.
 ///
-/// Nothing, and Qt reads none of it, when the value nests lists and maps more than
-/// kMaxNestingDepth levels deep, claims more elements than its bytes could hold, or holds what
-/// the check does not follow: a type of the host's own, one with counts or values inside that Qt
-/// trusts, an image in any form but Qt's own, or a time that Qt could not write again.
+/// Every type that Qt Core, Gui and Widgets write is followed, inside lists, maps and text formats
+/// too, and so is a type of the host's own that is registered in this process with stream
+/// operators: the host's operator reads it, and sees only the bytes of this value, but what it
+/// reads inside, the check cannot look over.
+///
+/// Nothing, and Qt reads none of it, when the value is damaged or over its budget:
+/// - it nests lists and maps more than kMaxNestingDepth levels deep (base/bounds.h), or claims
+///   more elements than its bytes could hold, for which Qt would reserve room at once;
+/// - an image is not a whole PNG file, or would decode to more than base/imagebudget.h allows;
+/// - a time names a zone that the system does not list (base/timezoneids.h), or an easing curve
+///   carries the address of a function that is not this process's own for its type;
+/// - an icon names an engine other than Qt's own two, or a file that Qt would then load; a region
+///   is other than the list of at most 8192 rectangles that Qt writes;
+/// - it holds a pixmap, bitmap, icon or cursor, and this is not the thread of a QGuiApplication,
+///   where alone Qt can make one;
+/// - it holds a type that Qt never writes: one that has no stream form, or is unknown here.
+///
+/// One refusal costs this value alone. Any thread may call it.
 std::optional<QVariant> readBoundedVariant(const QByteArray& bytes, QDataStream::Version version);
 
 } // namespace crux

@@ -1,13 +1,12 @@
 #include "base/boundedvariant.h"
 
-#include "base/boundeddom.h"
+#include "base/bounds.h"
 
 #include "support/testing.h"
 
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
-#include <QEasingCurve>
 #include <QImage>
 #include <QUrl>
 
@@ -64,10 +63,15 @@ QDataStream& operator>>(QDataStream& stream, Host& host)
     return stream >> host.number;
 }
 
+struct Unstreamable {
+    qint32 number = 0;
+};
+
 } // namespace
 } // namespace crux
 
 Q_DECLARE_METATYPE(crux::Host)
+Q_DECLARE_METATYPE(crux::Unstreamable)
 
 namespace crux {
 namespace {
@@ -103,6 +107,8 @@ TEST(BoundedVariant, ListsAndMapsNestedBeyondTheBoundAreRefused)
         streamed(quint32{QMetaType::QVariantHash}, notNull, one, QString()),
         streamed(quint32{QMetaType::User}, notNull, named, one, QString("key")),
         streamed(quint32{QMetaType::QVariant}, notNull),
+        // A text format, whose properties are values by number.
+        streamed(quint32{QMetaType::QTextFormat}, notNull, qint32{1}, one, qint32{0x2000}),
     };
     for (const QByteArray& opening : openings)
         expectBoundAt(opening, kVersion);
@@ -123,22 +129,21 @@ TEST(BoundedVariant, ListsAndMapsNestedBeyondTheBoundAreRefused)
 
 TEST(BoundedVariant, WhatTheCheckDoesNotFollowIsRefused)
 {
-    qRegisterMetaTypeStreamOperators<Host>("crux::Host");
     const quint8 notNull = 0;
     const QByteArray cases[] = {
-        streamed(QVariant::fromValue(Host{7})),
-        streamed(quint32{QMetaType::User}, notNull, QByteArray("crux::Host"), qint32{7}),
         streamed(quint32{QMetaType::User - 1}, notNull, qint32{7}),
+        // A host's type by number, which Qt never writes: it names them.
+        streamed(quint32{QMetaType::User + 1}, notNull, qint32{7}),
         // Claims that no bytes could hold, for which Qt would reserve room at once.
         streamed(quint32{QMetaType::QVariantList}, notNull, quint32{0x10000000}, QVariant(7)),
         streamed(quint32{QMetaType::QVariantMap}, notNull, quint32{2}, QString(), QVariant(7)),
         streamed(quint32{QMetaType::QStringList}, notNull, quint32{0x10000000}, QString()),
+        streamed(quint32{QMetaType::QTextFormat}, notNull, qint32{1}, quint32{0x10000000}),
         // Qt reads on after a key of half a character, and sets the status aside in a list.
         streamed(quint32{QMetaType::QVariantMap}, notNull, quint32{1}, quint32{3}) + "abc"
             + streamed(quint32{QMetaType::QVariantList}, notNull, quint32{0x10000000}),
         // Qt would guess the format of an image from its bytes, and try every reader it has.
         streamed(quint32{QMetaType::QImage}, notNull, qint32{1}, QByteArray("<svg/>")),
-        streamed(QVariant(QEasingCurve(QEasingCurve::InBack))),
         // A time in a zone that Qt reads as a null one, and then fails on when it writes it.
         streamed(quint32{QMetaType::QDateTime}, notNull, QDate(2020, 1, 1), QTime(), qint8{-33}),
     };
@@ -159,6 +164,28 @@ TEST(BoundedVariant, BytesThatQtRejectsPassAsAnInvalidValue)
         ASSERT_TRUE(read) << bytes.toHex().constData();
         EXPECT_FALSE(read->isValid());
     }
+}
+
+TEST(BoundedVariant, AHostsOwnTypeIsReadByItsOwnStreamOperator)
+{
+    qRegisterMetaTypeStreamOperators<Host>("crux::Host");
+    qRegisterMetaType<Unstreamable>("crux::Unstreamable");
+    const QVariantList value{QVariant::fromValue(Host{7}), QVariantMap{{"k", 8}}};
+    for (const QDataStream::Version version : {kQt4, kVersion}) {
+        const std::optional<QVariant> read =
+            readBoundedVariant(streamedIn(version, QVariant(value)), version);
+        ASSERT_TRUE(read) << version;
+        ASSERT_EQ(read->toList().size(), 2) << version;
+        EXPECT_EQ(read->toList()[0].value<Host>().number, 7) << version;
+        EXPECT_EQ(read->toList()[1], value[1]) << version;
+    }
+
+    // Known here, but without a stream form: Qt reads nothing of it.
+    const std::optional<QVariant> unreadable = readBoundedVariant(
+        streamed(quint32{QMetaType::User}, quint8{0}, QByteArray("crux::Unstreamable"), 7),
+        kVersion);
+    ASSERT_TRUE(unreadable);
+    EXPECT_FALSE(unreadable->isValid());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "base/inivalues.h"
 
-#include "base/boundeddom.h"
+#include "base/bounds.h"
 #include "base/regularfile.h"
 
 #include "support/testing.h"

@@ -68,6 +68,13 @@ class SkipReporter : public testing::EmptyTestEventListener
 
 } // namespace
 
+// Qt's offscreen platform, on which the tests run, leaves its screen behind when an application
+// ends; the leak checker is told that this is none of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

@@ -2,7 +2,7 @@
 
 #include <crux/compat/registry.h>
 
-#include "base/boundeddom.h"
+#include "base/bounds.h"
 
 #include <QStringView>
 

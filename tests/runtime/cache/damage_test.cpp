@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "base/boundeddom.h"
+#include "base/bounds.h"
 #include "runtime/cache/cache_p.h"
 #include "runtime/cache/format.h"
 

@@ -4,6 +4,7 @@
 
 #include "base/buildkeys.h"
 #include "product/plugins/pluginfiles.h"
+#include "support/pluginentries.h"
 
 namespace crux::bench {
 namespace {
@@ -61,31 +62,11 @@ void loadShortLists(benchmark::State& state)
 const Comparison loading("loading a plug-in list of 20,000 entries", loadLongList,
                          "4 lists of 5,000", loadShortLists, 1.3);
 
-// An entry that names every attribute a plug-in may have: some 800 characters.
-QByteArray entryOfEveryAttribute(int number)
-{
-    return QByteArray(
-               R"(<plugin name="p%1" version="2.0.%1" type="library" mode="normal")"
-               R"( host="zil:12.0-;dro" url="https://example.org/$plugin_name$/$plugin_version$.7z")"
-               R"( url_diff="https://example.org/diff/$plugin_name$.7z" desc="Plug-in %1")"
-               R"( expired="2999-01-01 00:00:00" entry="lib/p%1.so" params="a2V5PXZhbHVl")"
-               R"( tag="tools" include_dictnum="1001;1002" exclude_dictnum="7")"
-               R"( time="2999-01-01 00:00:00" abandon="" location="pool")"
-               R"( download_forbidden="0" autorun_forbidden="0" hot_upgrade="1")"
-               R"( check_filelist="lib/p%1.so" p2p_predownload="0" predownload="1")"
-               R"( flow_control="0" flow_control_failed_action="retry" dynamic_url="0")"
-               R"( last_url="https://example.org/last/p%1.7z" autorun_delaysecs="30")"
-               R"( size="1048576" fallback_version="1.9;1.8" diff_update="1")"
-               R"( diff_list="1.9;1.8"><content><file path="lib/p%1.so"/>)"
-               "<file path=\"data/p%1.dat\"/></content></plugin>\n")
-        .replace("%1", QByteArray::number(number));
-}
-
 QByteArray listOfEveryAttribute(int entries)
 {
     QByteArray xml = "<plugins>\n";
     for (int index = 0; index < entries; ++index)
-        xml += entryOfEveryAttribute(index);
+        xml += test::entryOfEveryAttribute(index);
     return enciphered(xml + "</plugins>\n");
 }
 

@@ -17,21 +17,8 @@ constexpr auto kVersion = QDataStream::Qt_5_12;
 // Qt 4's form has no null flags, and numbers some types differently.
 constexpr auto kQt4 = QDataStream::Qt_4_0;
 
-template <typename... Pieces>
-QByteArray streamedIn(QDataStream::Version version, const Pieces&... pieces)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(version);
-    (stream << ... << pieces);
-    return bytes;
-}
-
-template <typename... Pieces>
-QByteArray streamed(const Pieces&... pieces)
-{
-    return streamedIn(kVersion, pieces...);
-}
+using test::streamed;
+using test::streamedIn;
 
 // `levels` copies of `opening` around the number 7.
 QByteArray nested(const QByteArray& opening, int levels, QDataStream::Version version = kVersion)

@@ -49,21 +49,8 @@ constexpr QDataStream::Version kVersions[] = {
 constexpr auto kVersion = QDataStream::Qt_5_12;
 constexpr quint8 kNotNull = 0;
 
-template <typename... Pieces>
-QByteArray streamedIn(QDataStream::Version version, const Pieces&... pieces)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(version);
-    (stream << ... << pieces);
-    return bytes;
-}
-
-template <typename... Pieces>
-QByteArray streamed(const Pieces&... pieces)
-{
-    return streamedIn(kVersion, pieces...);
-}
+using test::streamed;
+using test::streamedIn;
 
 // A value's header, as Qt writes it before the value's own form.
 QByteArray header(int type)

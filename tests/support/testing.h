@@ -4,6 +4,7 @@
 
 #include "support/scratch.h"
 
+#include <QDataStream>
 #include <QStringList>
 #include <QVariant>
 
@@ -98,5 +99,23 @@ private:
 
     QtMessageHandler m_previous;
 };
+
+/// `pieces` one after another, as QDataStream writes them in the form of `version`.
+template <typename... Pieces>
+QByteArray streamedIn(QDataStream::Version version, const Pieces&... pieces)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(version);
+    (stream << ... << pieces);
+    return bytes;
+}
+
+/// The same in the form that the value cache writes.
+template <typename... Pieces>
+QByteArray streamed(const Pieces&... pieces)
+{
+    return streamedIn(QDataStream::Qt_5_12, pieces...);
+}
 
 } // namespace crux::test

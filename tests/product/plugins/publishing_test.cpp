@@ -5,6 +5,7 @@
 #include "base/rsaverify.h"
 
 #include "product/plugins/publisher.h"
+#include "support/pluginentries.h"
 #include "support/testing.h"
 
 #include <QCoreApplication>
@@ -66,41 +67,18 @@ TEST(Publishing, TheDocumentedFilesLoad)
     EXPECT_EQ(getPluginPath("spelling"), test::poolPath("spelling_2.0"));
 }
 
-// An entry that names every attribute a plug-in may have, and `extra` more of its own.
-QByteArray entryOfEveryAttribute(int number, int extra = 0)
-{
-    QByteArray entry =
-        R"(<plugin name="p%1" version="2.0.%1" type="library" mode="normal")"
-        R"( host="zil:1.0-;dro" url="https://example.org/$plugin_name$/$plugin_version$.7z")"
-        R"( url_diff="https://example.org/diff/$plugin_name$.7z" desc="Plug-in %1")"
-        R"( expired="2999-01-01 00:00:00" entry="lib/p%1.so" params="a2V5PXZhbHVl")"
-        R"( tag="tools" include_dictnum="1001;1002" exclude_dictnum="7")"
-        R"( time="2999-01-01 00:00:00" abandon="" location="pool")"
-        R"( download_forbidden="0" autorun_forbidden="0" hot_upgrade="1")"
-        R"( check_filelist="lib/p%1.so" p2p_predownload="0" predownload="1")"
-        R"( flow_control="0" flow_control_failed_action="retry" dynamic_url="0")"
-        R"( last_url="https://example.org/last/p%1.7z" autorun_delaysecs="30")"
-        R"( size="1048576" fallback_version="1.9;1.8" diff_update="1")"
-        R"( diff_list="1.9;1.8")";
-    for (int index = 0; index < extra; ++index)
-        entry += " x" + QByteArray::number(index) + "=\"1\"";
-    entry += R"(><content><file path="lib/p%1.so"/><file path="data/p%1.dat"/></content>)"
-             "</plugin>\n";
-    return entry.replace("%1", QByteArray::number(number));
-}
-
 // Publishes `entries` with the page's commands and installs the last one's copy, whose name
 // this returns.
 QString publishWithThePagesCommands(int entries, int extra)
 {
     QByteArray list = "<plugins>\n";
     for (int number = 0; number < entries; ++number)
-        list += entryOfEveryAttribute(number, extra);
+        list += test::entryOfEveryAttribute(number, extra);
     test::writeFile("list.xml", list + "</plugins>");
     const QString last = QString("p%1").arg(entries - 1);
     const QString copy = test::poolPath(QString("%1_2.0.%2").arg(last).arg(entries - 1));
     test::writeFile(copy + "/lib/" + last + ".so", "");
-    test::writeFile("attributes.xml", entryOfEveryAttribute(entries - 1));
+    test::writeFile("attributes.xml", test::entryOfEveryAttribute(entries - 1));
 
     // The page's functions, with the commands that it runs for its own list.
     const QString page = test::readFile(PUBLISHING_PAGE);

@@ -250,7 +250,10 @@ VariantReading readBoundedVariantWithOutcome(const QByteArray& bytes, QDataStrea
         }
         QDataStream stream(bytes);
         stream.setVersion(version);
-        const QVariant value(stream);
+        // Into a value that is whole before Qt reads, so that whatever Qt has built when an
+        // allocation fails is freed with it; one under construction would never be.
+        QVariant value;
+        stream >> value;
         return {Outcome::Read, stream.status() == QDataStream::Ok ? value : QVariant()};
     } catch (const std::bad_alloc&) {
         return {Outcome::Damaged, {}};

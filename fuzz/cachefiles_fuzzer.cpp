@@ -49,7 +49,9 @@ void checkEntry(Source& source, const QString& key, const KeyEntry& entry, const
         require(value(&source, key, def).type() == def.type(), "a bad entry is a miss");
     } else if (record.startsWith(encodeRecord(QString()).left(4))) {
         // Only strings: with a forged checksum, other types would fuzz Qt's decoders and not ours.
-        require(value(&source, key, def) == decodeRecord(record).value_or(def),
+        const VariantReading read = decodeRecord(record);
+        require(value(&source, key, def)
+                    == (read.outcome == VariantReading::Outcome::Read ? read.value : def),
                 "a good entry is a hit");
     }
 }

@@ -7,10 +7,12 @@
 void crux::fuzz::fuzzOne(const QByteArray& input)
 {
     using namespace cache;
-    const std::optional<QVariant> value = decodeRecord(input);
-    if (!value || !value->isValid())
+    using Outcome = VariantReading::Outcome;
+    const VariantReading read = decodeRecord(input);
+    if (read.outcome != Outcome::Read || !read.value.isValid())
         return;
     // What was read is written in the same form, so it passes the check again.
-    const std::optional<QVariant> again = decodeRecord(encodeRecord(*value));
-    require(again && again->isValid(), "a value that was read reads again after it is written");
+    const VariantReading again = decodeRecord(encodeRecord(read.value));
+    require(again.outcome == Outcome::Read && again.value.isValid(),
+            "a value that was read reads again after it is written");
 }

@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace crux {
@@ -60,6 +61,9 @@ public:
     {
         m_stream.setVersion(version);
     }
+
+    /// Whether the walk stopped only at a part that this process cannot make.
+    bool stoppedWhereOnlyAGuiCanRead() const { return m_forms.refusedForWantOfAGui(); }
 
     bool passes()
     {
@@ -180,14 +184,10 @@ private:
     {
         if (!m_forms.allows(type, position()))
             return false;
-        try {
-            QVariant value(type, nullptr);
-            if (!QMetaType::load(m_stream, type, value.data()))
-                m_stream.setStatus(QDataStream::ReadCorruptData);
-            return canBeWrittenAgain(value);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
+        QVariant value(type, nullptr);
+        if (!QMetaType::load(m_stream, type, value.data()))
+            m_stream.setStatus(QDataStream::ReadCorruptData);
+        return canBeWrittenAgain(value);
     }
 
     // Of a time in a zone that it does not know, Qt reads a null zone, on which it then fails
@@ -230,15 +230,33 @@ private:
 
 std::optional<QVariant> readBoundedVariant(const QByteArray& bytes, QDataStream::Version version)
 {
-    if (!VariantWalk(bytes, version).passes())
+    VariantReading reading = readBoundedVariantWithOutcome(bytes, version);
+    if (reading.outcome != VariantReading::Outcome::Read)
         return std::nullopt;
+    return std::move(reading.value);
+}
+
+// The walk holds one piece of the value at a time, and Qt's reader then the whole of it: either
+// may find the memory short, and neither leaves a value behind that could be kept.
+VariantReading readBoundedVariantWithOutcome(const QByteArray& bytes, QDataStream::Version version)
+{
+    using Outcome = VariantReading::Outcome;
     try {
+        VariantWalk walk(bytes, version);
+        if (!walk.passes()) {
+            return {walk.stoppedWhereOnlyAGuiCanRead() ? Outcome::NotReadableHere
+                                                       : Outcome::Damaged,
+                    {}};
+        }
         QDataStream stream(bytes);
         stream.setVersion(version);
-        const QVariant value(stream);
-        return stream.status() == QDataStream::Ok ? value : QVariant();
+        // Into a value that is whole before Qt reads, so that whatever Qt has built when an
+        // allocation fails is freed with it; one under construction would never be.
+        QVariant value;
+        stream >> value;
+        return {Outcome::Read, stream.status() == QDataStream::Ok ? value : QVariant()};
     } catch (const std::bad_alloc&) {
-        return QVariant();
+        return {Outcome::Damaged, {}};
     }
 }
 

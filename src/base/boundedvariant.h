@@ -9,6 +9,9 @@
 //     const std::optional<QVariant> value = readBoundedVariant(bytes, QDataStream::Qt_5_12);
 //     if (!value)
 //         ...; // refused: treat it as damaged
+//
+// A store that outlives the process, and that other processes share, asks why a value was refused:
+// a pixmap is damage nowhere, but unreadable in a process without a GUI.
 
 #include <QByteArray>
 #include <QDataStream>
@@ -36,9 +39,29 @@ namespace crux {
 ///   is other than the list of at most 8192 rectangles that Qt writes;
 /// - it holds a pixmap, bitmap, icon or cursor, and this is not the thread of a QGuiApplication,
 ///   where alone Qt can make one;
-/// - it holds a type that Qt never writes: one that has no stream form, or is unknown here.
+/// - it holds a type that Qt never writes: one that has no stream form, or is unknown here;
+/// - Qt, or the check, runs out of memory while reading it.
 ///
 /// One refusal costs this value alone. Any thread may call it.
 std::optional<QVariant> readBoundedVariant(const QByteArray& bytes, QDataStream::Version version);
+
+/// What readBoundedVariantWithOutcome made of a value.
+struct VariantReading {
+    enum class Outcome {
+        Read,            ///< `value` is what readBoundedVariant gives, invalid ones too
+        NotReadableHere, ///< refused only because it holds a pixmap, bitmap, icon or cursor, whose
+                         ///< form passed, and this is not the thread of a QGuiApplication
+        Damaged,         ///< refused for any other reason listed at readBoundedVariant
+    };
+
+    Outcome outcome = Outcome::Damaged;
+    QVariant value; ///< invalid unless the outcome is Read
+};
+
+/// Reads as readBoundedVariant does, and says why it refused. A value that is not readable here
+/// is damage nowhere: a process with a GUI may read the same bytes. The check stops at the first
+/// such part, so what follows it is looked over only where it can be read; Qt reads none of it.
+/// Any thread may call it.
+VariantReading readBoundedVariantWithOutcome(const QByteArray& bytes, QDataStream::Version version);
 
 } // namespace crux

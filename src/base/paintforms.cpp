@@ -31,14 +31,6 @@ constexpr qint32 kRegionOfRects = 10;
 constexpr qint64 kRegionRectSize = 16;
 constexpr qint64 kRegionHeaderSize = 8;
 
-// Qt makes pixmaps, icons and cursors only in the thread of a QGuiApplication; without one it
-// ends the process. Their values are then refused, and the host keeps running.
-bool mayMakePixmaps()
-{
-    const auto* const app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    return app && QThread::currentThread() == app->thread();
-}
-
 bool isGradient(quint8 style)
 {
     return style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern
@@ -46,6 +38,16 @@ bool isGradient(quint8 style)
 }
 
 } // namespace
+
+// Qt makes pixmaps, icons and cursors only in the thread of a QGuiApplication; without one it
+// ends the process. Their values are then refused, and the host keeps running. Each form is
+// looked over first, so that a refusal here says the value is whole, only unreadable here.
+bool ValueForms::mayMakePixmaps()
+{
+    const auto* const app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    m_wantedAGui = !app || QThread::currentThread() != app->thread();
+    return !m_wantedAGui;
+}
 
 bool ValueForms::allowsPaintForm(int type, QDataStream& form)
 {
@@ -70,11 +72,11 @@ bool ValueForms::allowsPaintForm(int type, QDataStream& form)
         return takeImage(form);
     case QMetaType::QPixmap:
     case QMetaType::QBitmap:
-        return mayMakePixmaps() && takeImage(form);
+        return takeImage(form) && mayMakePixmaps();
     case QMetaType::QIcon:
-        return mayMakePixmaps() && takeIcon(form);
+        return takeIcon(form) && mayMakePixmaps();
     case QMetaType::QCursor:
-        return mayMakePixmaps() && takeCursor(form);
+        return takeCursor(form) && mayMakePixmaps();
     default:
         return false;
     }
@@ -98,7 +100,7 @@ bool ValueForms::takeBrush(QDataStream& form)
     form.skipRawData(kColorSize);
     if (style == Qt::TexturePattern) {
         // Before Qt 5.5 the texture is a pixmap.
-        if (!(since(QDataStream::Qt_5_5) || mayMakePixmaps()) || !takeImage(form))
+        if (!takeImage(form) || !(since(QDataStream::Qt_5_5) || mayMakePixmaps()))
             return false;
     } else if (isGradient(style) && !takeGradient(form)) {
         return false;

@@ -28,6 +28,10 @@ public:
     /// or one whose form was looked over here and passed. Types that Qt never writes do not pass.
     bool allows(int type, qint64 offset);
 
+    /// Whether `allows` refused a form only because this is not the thread of a QGuiApplication,
+    /// where alone Qt makes pixmaps, bitmaps, icons and cursors: the form itself passed.
+    bool refusedForWantOfAGui() const { return m_wantedAGui; }
+
 private:
     Q_DISABLE_COPY_MOVE(ValueForms)
 
@@ -48,6 +52,7 @@ private:
     bool takeIconEntries(QDataStream& form);
     bool takeCursor(QDataStream& form);
     bool takeRegion(QDataStream& form);
+    bool mayMakePixmaps();
 
     QIODevice& deviceAt(qint64 offset);
 
@@ -55,6 +60,7 @@ private:
     std::optional<QBuffer> m_device; // made when a form is first looked over
     const QDataStream::Version m_version;
     ImageBudget m_images;
+    bool m_wantedAGui = false;
 };
 
 /// Whether Qt, reading as many elements as the stream claims next, could find them in its bytes

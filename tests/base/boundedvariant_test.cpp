@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QUrl>
 
+#include <new>
+
 namespace crux {
 namespace {
 
@@ -54,11 +56,31 @@ struct Unstreamable {
     qint32 number = 0;
 };
 
+// A value whose reading finds the memory short at the given read of it, as the whole of a large
+// value may not fit where each of its pieces did.
+struct Hungry {
+    static inline int readsLeft = 0;
+};
+
+QDataStream& operator<<(QDataStream& stream, const Hungry&)
+{
+    return stream << qint32{0};
+}
+
+QDataStream& operator>>(QDataStream& stream, Hungry&)
+{
+    if (--Hungry::readsLeft < 0)
+        throw std::bad_alloc();
+    qint32 number = 0;
+    return stream >> number;
+}
+
 } // namespace
 } // namespace crux
 
 Q_DECLARE_METATYPE(crux::Host)
 Q_DECLARE_METATYPE(crux::Unstreamable)
+Q_DECLARE_METATYPE(crux::Hungry)
 
 namespace crux {
 namespace {
@@ -173,6 +195,23 @@ TEST(BoundedVariant, AHostsOwnTypeIsReadByItsOwnStreamOperator)
         kVersion);
     ASSERT_TRUE(unreadable);
     EXPECT_FALSE(unreadable->isValid());
+}
+
+// The check reads each piece once, and Qt then the whole value.
+TEST(BoundedVariant, RunningOutOfMemoryIsARefusal)
+{
+    qRegisterMetaTypeStreamOperators<Hungry>("crux::Hungry");
+    const QByteArray bytes = streamed(QVariant(QVariantList{7, QVariant::fromValue(Hungry())}));
+    for (const int readsLeft : {0, 1}) {
+        SCOPED_TRACE(readsLeft);
+        Hungry::readsLeft = readsLeft;
+        EXPECT_FALSE(readBoundedVariant(bytes, kVersion));
+        Hungry::readsLeft = readsLeft;
+        EXPECT_EQ(readBoundedVariantWithOutcome(bytes, kVersion).outcome,
+                  VariantReading::Outcome::Damaged);
+    }
+    Hungry::readsLeft = 2;
+    EXPECT_TRUE(readBoundedVariant(bytes, kVersion));
 }
 
 } // namespace

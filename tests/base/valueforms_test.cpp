@@ -246,15 +246,33 @@ TEST(BoundedVariantForms, FormsThatQtWouldTrustAreRefused)
         EXPECT_FALSE(readBoundedVariant(bytes, kVersion)) << name;
 }
 
-TEST(BoundedVariantForms, WithoutAGuiApplicationPixmapsIconsAndCursorsAreRefused)
+TEST(BoundedVariantForms, WithoutAGuiApplicationPixmapsIconsAndCursorsAreRefusedAsUnreadableHere)
 {
+    using Outcome = VariantReading::Outcome;
     QImage image(3, 3, QImage::Format_RGB32);
     image.fill(Qt::green);
     const QByteArray form = written(image, kVersion).mid(5);
-    for (const int type : {QMetaType::QPixmap, QMetaType::QBitmap})
-        EXPECT_FALSE(readBoundedVariant(header(type) + form, kVersion)) << type;
-    EXPECT_FALSE(readBoundedVariant(header(QMetaType::QIcon) + streamed(QString()), kVersion));
-    EXPECT_FALSE(readBoundedVariant(header(QMetaType::QCursor) + streamed(qint16{0}), kVersion));
+    const QByteArray listOfTwo = streamed(quint32{QMetaType::QVariantList}, kNotNull, quint32{2});
+    const std::pair<QByteArray, Outcome> cases[] = {
+        {header(QMetaType::QPixmap) + form, Outcome::NotReadableHere},
+        {header(QMetaType::QBitmap) + form, Outcome::NotReadableHere},
+        {header(QMetaType::QIcon) + streamed(QString()), Outcome::NotReadableHere},
+        {header(QMetaType::QCursor) + streamed(qint16{0}), Outcome::NotReadableHere},
+        {listOfTwo + written(7, kVersion) + header(QMetaType::QPixmap) + form,
+         Outcome::NotReadableHere},
+        // Damaged wherever it is read: the form is looked over before the want of a GUI.
+        {header(QMetaType::QPixmap) + form.left(30), Outcome::Damaged},
+        {header(QMetaType::QIcon) + streamed(QString("svg"), QByteArray(40, 0)), Outcome::Damaged},
+        {listOfTwo + header(QMetaType::QImage) + form.left(30) + header(QMetaType::QPixmap) + form,
+         Outcome::Damaged},
+    };
+    for (const auto& [bytes, outcome] : cases) {
+        SCOPED_TRACE(bytes.toHex().constData());
+        EXPECT_FALSE(readBoundedVariant(bytes, kVersion));
+        const VariantReading reading = readBoundedVariantWithOutcome(bytes, kVersion);
+        EXPECT_EQ(reading.outcome, outcome);
+        EXPECT_FALSE(reading.value.isValid());
+    }
 
     // The rest of Qt Gui's values need no application.
     const QVariantList others{image,

@@ -66,11 +66,20 @@ private:
 namespace crux::cache {
 
 /// The value of `key`, which is case-sensitive, or `def` when it is absent or damaged, or the
-/// source's files are not accessible. A stored value that this process cannot decode is invalid.
+/// source's files are not accessible. A stored value that holds no whole value, or one of a host's
+/// type that this process has not registered, is invalid.
+///
+/// A pixmap, bitmap, icon or cursor, also inside a list or map, is made only in the thread of a
+/// `QGuiApplication`. Elsewhere such a value answers `def`, and stays stored as it is: a process
+/// with a GUI reads it back, and so does this one once a `QGuiApplication` runs on the calling
+/// thread.
 CRUX_EXPORT QVariant value(KCacheSource* source, const QString& key, const QVariant& def);
 
-/// Keeps `value`, whose type must have stream operators, and queues it for the next save. False
-/// when the source's files cannot be created, or are not readable and writable.
+/// Keeps `value` and queues it for the next save. It may be of any type that Qt Core and Qt Gui
+/// stream, in lists and maps too, or of a host's own with stream operators, which every process
+/// that reads it back must register. A value that the next process refuses as damage, such as an
+/// image that decodes to far more memory than it stores, comes back as `def` there. False when
+/// the source's files cannot be created, or are not readable and writable.
 ///
 /// A save that finds the files changed by another process, and `key` in them, may leave the stored
 /// value as it is. This process keeps its own.

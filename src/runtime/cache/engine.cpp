@@ -29,7 +29,12 @@ bool KCacheEngine::isAccessible() const
 QVariant KCacheEngine::value(const QString& key, const QVariant& def)
 {
     const auto held = m_values.constFind(key);
-    return held != m_values.cend() ? held->value : loadValue(key, def);
+    if (held == m_values.cend())
+        return loadValue(key, def);
+    if (held->value)
+        return *held->value;
+    const QByteArray record = held->record;
+    return takeRecord(key, record, def);
 }
 
 // A record may ask for more memory than the process has: it is damaged, like one that fails its
@@ -45,14 +50,32 @@ QVariant KCacheEngine::loadValue(const QString& key, const QVariant& def)
         const Content content = m_valuesStorage.read(m_index.value(key), record);
         if (content == Content::Unavailable)
             return def;
-        // A record whose value fails its check is as damaged as one whose checksum does.
-        if (content == Content::Intact) {
-            if (const std::optional<QVariant> value = decodeRecord(record))
-                return m_values.insert(key, {*value, record})->value;
-        }
+        if (content == Content::Intact)
+            return takeRecord(key, record, def);
     } catch (const std::bad_alloc&) {
         // damaged too
     }
+    m_dirty = true;
+    return def;
+}
+
+// A record whose value fails its check is as damaged as one whose checksum does. One that only a
+// process with a GUI can read is no damage: it is held as it is, and tried again at each lookup,
+// for this thread may have become the GUI's since.
+QVariant KCacheEngine::takeRecord(const QString& key, const QByteArray& record, const QVariant& def)
+{
+    using Outcome = VariantReading::Outcome;
+    const VariantReading reading = decodeRecord(record);
+    switch (reading.outcome) {
+    case Outcome::Read:
+        return *m_values.insert(key, {reading.value, record})->value;
+    case Outcome::NotReadableHere:
+        m_values.insert(key, {std::nullopt, record});
+        return def;
+    case Outcome::Damaged:
+        break;
+    }
+    m_values.remove(key);
     m_dirty = true;
     return def;
 }

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 namespace crux::cache {
 
 /// The values of one source id: those in memory, and the index of those in the files as of the
@@ -35,13 +37,16 @@ public:
 
 private:
     // A value is encoded as it comes in, so that a flush only moves bytes. At exit, encoding an
-    // image or a type of the host's would call into code whose globals are destroyed.
+    // image or a type of the host's would call into code whose globals are destroyed. A record
+    // that only a process with a GUI can read is held without its value, so that a rewrite of the
+    // files from memory keeps it for those processes.
     struct HeldValue {
-        QVariant value;
+        std::optional<QVariant> value;
         QByteArray record;
     };
 
     QVariant loadValue(const QString& key, const QVariant& def);
+    QVariant takeRecord(const QString& key, const QByteArray& record, const QVariant& def);
     bool catchUpWithIndex(SyncMode mode);
     void writeQueuedValues();
     std::vector<KCacheEngineValuesStorage::KeyedRecord> recordsToWrite() const;

@@ -1,7 +1,5 @@
 #include "runtime/cache/format.h"
 
-#include "base/boundedvariant.h"
-
 #include <QDataStream>
 #include <QtEndian>
 
@@ -84,9 +82,9 @@ QByteArray encodeRecord(const QVariant& value)
     return record;
 }
 
-std::optional<QVariant> decodeRecord(const QByteArray& record)
+VariantReading decodeRecord(const QByteArray& record)
 {
-    return readBoundedVariant(record, QDataStream::Qt_5_12);
+    return readBoundedVariantWithOutcome(record, QDataStream::Qt_5_12);
 }
 
 // Last entry first, as Qt 5.12 streams a hash. A reader sees no difference.

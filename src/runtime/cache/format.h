@@ -5,6 +5,8 @@
 //     ID.values   records, each one QVariant, and nothing between them
 //     ID.keys     a count, then for each key: QString key, qint64 offset, qint64 size, qint32 crc
 
+#include "base/boundedvariant.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -33,9 +35,11 @@ qint32 checksum(const QByteArray& record);
 
 QByteArray encodeRecord(const QVariant& value);
 
-/// Invalid unless `record` holds a whole value of a type that this process can read. Nothing when
-/// it fails the check of outside values (base/boundedvariant.h), which makes it as good as damaged.
-std::optional<QVariant> decodeRecord(const QByteArray& record);
+/// The value that `record` holds, read as an outside value (base/boundedvariant.h): invalid
+/// unless the record holds a whole value of a type that this process knows. A record that fails
+/// the check is as good as damaged, unless it holds a pixmap, icon or cursor that only a process
+/// with a GUI can read.
+VariantReading decodeRecord(const QByteArray& record);
 
 QByteArray encodeIndex(const Index& index);
 

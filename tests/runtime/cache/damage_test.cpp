@@ -256,5 +256,65 @@ TEST_F(CacheDamage, NoRecordEndsTheProcessForWantOfMemory)
     }
 }
 
+// Written without the library: a sparse record of a list of `count` byte arrays of zeros, each of
+// `size` bytes, and after it a small one of its own.
+constexpr char kListRecordWriter[] = R"(
+import struct, sys, zlib
+keys_path, values_path, count, size = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+def entry(key, offset, record_size, crc):
+    name = key.encode("utf-16-be")
+    return struct.pack(">I", len(name)) + name + struct.pack(">qqI", offset, record_size, ~crc & 0xFFFFFFFF)
+head, zeros = struct.pack(">IBI", 12, 0, size), bytes(size)
+crc = zlib.crc32(struct.pack(">IBI", 9, 0, count))
+for _ in range(count):
+    crc = zlib.crc32(zeros, zlib.crc32(head, crc))
+length = 9 + count * (len(head) + size)
+small = struct.pack(">IBi", 2, 0, 7)
+with open(values_path, "wb") as values:
+    values.write(struct.pack(">IBI", 9, 0, count))
+    for n in range(count):
+        values.seek(9 + n * (len(head) + size))
+        values.write(head)
+    values.seek(length)
+    values.write(small)
+keys = [entry("list", 0, length, crc), entry("small", length, len(small), zlib.crc32(small))]
+open(keys_path, "wb").write(struct.pack(">I", len(keys)) + b"".join(keys))
+)";
+
+// The address space that this process takes now, as the kernel counts it against the limit.
+rlim_t addressSpaceInUse()
+{
+    for (const QByteArray& line : test::readFile("/proc/self/status").split('\n')) {
+        if (line.startsWith("VmSize:")) // in kB
+            return rlim_t{line.mid(7).trimmed().split(' ').value(0).toULongLong()} << 10;
+    }
+    return 0;
+}
+
+// The check holds one piece of a value at a time, and Qt's reader then the whole of it.
+TEST_F(CacheDamage, ARecordWhoseWholeValueTheMemoryCannotHoldIsAMiss)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows";
+    constexpr int kPieces = 32;
+    constexpr qint64 kPieceSize = 8 << 20;
+    constexpr rlim_t kRecordSize = rlim_t{kPieces} * kPieceSize;
+    startWith({}, {});
+    const test::ProcessResult written =
+        test::run("python3", {"-c", kListRecordWriter, keysPath(), valuesPath(),
+                              QString::number(kPieces), QString::number(kPieceSize)});
+    ASSERT_EQ(written.exitCode, 0) << written.err.constData();
+
+    Child reader([&] {
+        // Room for the record and half of its value again, but not for the whole value.
+        const rlim_t room = addressSpaceInUse() + kRecordSize + kRecordSize / 2;
+        const rlimit limit{room, room};
+        ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+        EXPECT_EQ(get("list"), "def");
+        EXPECT_EQ(get("small"), 7);
+    });
+    EXPECT_TRUE(reader.succeeds());
+}
+
 } // namespace
 } // namespace crux::cache

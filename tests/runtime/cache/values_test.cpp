@@ -1,11 +1,14 @@
 #include "fixture.h"
 
 #include "runtime/cache/cache_p.h"
+#include "runtime/cache/format.h"
 
+#include <QBitmap>
 #include <QBrush>
 #include <QCursor>
 #include <QDateTime>
 #include <QEasingCurve>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -57,6 +60,27 @@ protected:
         stream.setVersion(QDataStream::Qt_5_12);
         stream << value;
         return bytes;
+    }
+
+    // A bitmap that is made anew differs in the bits that pad its rows: it compares by its pixels.
+    static QByteArray pixelsOrWritten(const QVariant& value)
+    {
+        if (value.userType() != QMetaType::QBitmap)
+            return written(value);
+        return written(value.value<QBitmap>().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Changes the last byte of the record of `key`, which then fails its checksum.
+    static void damageRecordOf(const QString& key)
+    {
+        QFile keys(keysPath());
+        ASSERT_TRUE(keys.open(QIODevice::ReadOnly));
+        const KeyEntry entry = decodeIndex(keys).value_or(Index()).value(key);
+        ASSERT_GT(entry.size, 0);
+        QFile values(valuesPath());
+        ASSERT_TRUE(values.open(QIODevice::ReadWrite)
+                    && values.seek(entry.offset + entry.size - 1));
+        values.write("#");
     }
 };
 
@@ -115,6 +139,66 @@ TEST_F(CacheValues, EveryKindOfValueComesBackInTheNextProcess)
         EXPECT_EQ(written(read), written(*value));
     }
     EXPECT_EQ(get("measure").value<Measure>().unit, "cm");
+}
+
+// What only a process with a GUI can make, made anew in each process that compares them.
+QVariantMap valuesThatNeedAGui()
+{
+    QIcon icon;
+    icon.addPixmap(pixmapOf(16, Qt::darkGreen));
+    return {
+        {"pixmap", pixmapOf(24, Qt::cyan)},
+        {"bitmap", QBitmap(pixmapOf(9, Qt::white))},
+        {"icon", icon},
+        {"cursor", QCursor(pixmapOf(16, Qt::black), 2, 3)},
+        {"listed", QVariantList{7, pixmapOf(8, Qt::red)}},
+    };
+}
+
+// A process without a GUI misses these values, and leaves them stored, whole, for one with a
+// GUI: when it only adds a value, and when it rewrites the files from memory after damage.
+TEST_F(CacheValues, ValuesThatNeedAGuiStayStoredThroughAProcessWithoutOne)
+{
+    for (const bool rewrites : {false, true}) {
+        SCOPED_TRACE(rewrites ? "rewritten" : "added to");
+        clearEngines();
+        QFile::remove(keysPath());
+        QFile::remove(valuesPath());
+        EXPECT_TRUE(test::runForked([] {
+            const QGuiApplication app(test::argc, test::argv);
+            const QVariantMap values = valuesThatNeedAGui();
+            for (auto value = values.begin(); value != values.end(); ++value)
+                set(value.key(), *value);
+            set("unread", 1);
+            set("damaged", "intact");
+            flush();
+        }));
+        if (rewrites)
+            damageRecordOf("damaged");
+
+        for (const char* key : {"pixmap", "bitmap", "icon", "cursor", "listed"})
+            EXPECT_EQ(get(key), "def") << key;
+        EXPECT_EQ(get("damaged"), rewrites ? QVariant("def") : QVariant("intact"));
+        set("new", 2);
+        flush();
+
+        EXPECT_TRUE(test::runForked([&] {
+            const QGuiApplication app(test::argc, test::argv);
+            clearEngines();
+            const QVariantMap values = valuesThatNeedAGui();
+            for (auto value = values.begin(); value != values.end(); ++value)
+                EXPECT_EQ(pixelsOrWritten(get(value.key())), pixelsOrWritten(*value))
+                    << value.key();
+            EXPECT_EQ(get("new"), 2);
+            EXPECT_EQ(get("unread"), rewrites ? QVariant("def") : QVariant(1));
+        }));
+    }
+
+    // This process reads them too, once it has a GUI.
+    const QGuiApplication app(test::argc, test::argv);
+    const QVariantMap values = valuesThatNeedAGui();
+    for (auto value = values.begin(); value != values.end(); ++value)
+        EXPECT_EQ(pixelsOrWritten(get(value.key())), pixelsOrWritten(*value)) << value.key();
 }
 
 // Written without the library: four PNG files of 20,000 by 20,000 pixels, which deflate shrinks

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/regularfile.h"
+#include "base/settingsfile.h"
 
 #include <QSettings>
 
@@ -11,17 +11,17 @@ constexpr QLatin1String kOrganization("Tallowin", 8);
 constexpr QLatin1String kProduct("Rudezo", 6);
 constexpr QLatin1String kVersion("6.0", 3);
 
-/// Opens the suite's own settings, or settings under an empty name when Qt may not read them
-/// (see `openSettings`).
+/// Opens the suite's own settings, or settings under an empty name when one of their paths holds
+/// anything but a regular file (see `openSettings`).
 inline QSettings settings(QSettings::Scope scope = QSettings::UserScope)
 {
     return openSettings(scope, kOrganization, kProduct, QSettings::NativeFormat);
 }
 
-/// The file of the suite's own settings, whether or not Qt may read them.
+/// The file of the suite's own settings in `scope`.
 inline QString settingsPath(QSettings::Scope scope)
 {
-    return QSettings(QSettings::NativeFormat, scope, kOrganization, kProduct).fileName();
+    return settingsPaths(scope, kOrganization, kProduct, QLatin1String(".conf")).value(0);
 }
 
 } // namespace crux::suite

@@ -34,7 +34,7 @@ QVariant storedValue(const QString& path, const QString& key)
 // refused and leaves the file as it was.
 void expectOnlyWhatFitsIsKept(const QString& path, int room)
 {
-    QSettings settings(path, QSettings::IniFormat);
+    QSettings settings(path, ini::format(ini::Flavour::Ini));
     EXPECT_TRUE(writeSetting(settings, "small", "é"));
     EXPECT_TRUE(saveSettings(settings));
     EXPECT_EQ(storedValue(path, "small"), "é");
@@ -116,7 +116,7 @@ TEST(SettingsFile, OnlyARegularFileOrNothingIsReplaced)
         {socketPath, S_IFSOCK}, {folderPath, S_IFDIR}, {test::homePath("link.ini"), S_IFLNK}};
     for (const auto& [path, type] : cases) {
         SCOPED_TRACE(path);
-        QSettings settings(path, QSettings::IniFormat);
+        QSettings settings(path, ini::format(ini::Flavour::Ini));
         EXPECT_FALSE(writeSetting(settings, "key", "value"));
         settings.sync();
         struct stat status = {};
@@ -125,7 +125,7 @@ TEST(SettingsFile, OnlyARegularFileOrNothingIsReplaced)
     }
     ::close(socket);
 
-    QSettings absent(test::homePath("new/absent.ini"), QSettings::IniFormat);
+    QSettings absent(test::homePath("new/absent.ini"), ini::format(ini::Flavour::Ini));
     EXPECT_TRUE(writeSetting(absent, "key", "value"));
     EXPECT_TRUE(saveSettings(absent));
 }

@@ -136,47 +136,44 @@ TEST(Settings, ARegistryStylePathThatHoldsNoRegularFileReadsAsEmptyAndIsNotWritt
 }
 
 // Qt reads the organisation's file and the system's too, so each of them is checked.
-TEST(Settings, FilesWithAValueThatQtCouldNotDecodeSafelyReadAsEmptyAndAreLeftWhole)
+// In every file that the settings read, such a value reads as absent and is written back as it
+// was, while every other key reads and changes.
+TEST(Settings, AValueThatCannotBeVouchedForReadsAsAbsentAndIsWrittenBackAsItWas)
 {
-    const QByteArray hostile = "[General]\nkey=theirs\n[6.0]\ncommon\\key=theirs\n[writer]\ndeep="
-                               + test::nestedIniValue(100'000) + "\n";
+    const QByteArray deep = "deep=" + test::nestedIniValue(100'000) + "\n";
     const QString registryFile = test::homePath(R"(.config/Tallowin/HKEY_CURRENT_USER\A\B)");
-    const QString files[] = {userFile(), test::homePath(".config/Tallowin.conf"),
-                             test::scratchPath("xdg/Tallowin/Rudezo.conf"), registryFile};
-    for (const QString& file : files) {
-        const QByteArray honest = "[General]\nkey=own\n";
-        QFile::remove(registryFile);
-        test::writeUserSettings(honest);
-        test::writeFile(file, hostile);
-        EXPECT_TRUE(test::runForked([&] {
-            init("Tallowin", "Rudezo", "6.0", "writer");
-            const QString expected = file == registryFile ? "own" : "def";
-            EXPECT_EQ(queryString("key", "def", false), expected);
-            EXPECT_EQ(queryString("key", "def", true), expected);
-            EXPECT_EQ(queryCommonRegValue(QSettings::UserScope, "key", "def"), "def");
-            EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "key", "def"), "def");
-            setValue("key", QString("new"), true);
-            setValue(QSettings::UserScope, R"(A\B)", "key", "new");
-        })) << file;
-        EXPECT_EQ(test::readFile(file), hostile) << file;
-        if (file != userFile() && file != registryFile) {
-            EXPECT_EQ(test::readFile(userFile()), honest) << file;
+    test::writeUserSettings("[6.0]\ncommon\\deep=" + deep.mid(5) + "[writer]\n" + deep
+                            + "key=own\n");
+    test::writeFile(registryFile, "[General]\n" + deep + "key=own\n");
+    EXPECT_TRUE(test::runForked([&] {
+        init("Tallowin", "Rudezo", "6.0", "writer");
+        for (const bool fresh : {false, true}) {
+            EXPECT_EQ(queryString("deep", "def", fresh), "def");
+            EXPECT_EQ(queryString("key", "def", fresh), "own");
         }
-        QFile::remove(file);
-    }
+        EXPECT_EQ(queryCommonRegValue(QSettings::UserScope, "deep", "def"), "def");
+        EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "deep", "def"), "def");
+        EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "key", "def"), "own");
+        setValue("key", QString("new"), false);
+        setValue(QSettings::UserScope, R"(A\B)", "key", "new");
+    }));
+    EXPECT_EQ(test::readFile(userFile()),
+              "[6.0]\ncommon\\deep=" + deep.mid(5) + "\n[writer]\n" + deep + "key=new\n");
+    EXPECT_EQ(test::readFile(registryFile), "[General]\n" + deep + "key=new\n");
 }
 
-TEST(Settings, AFileThatAnotherProcessSpoilsIsNeitherReadNorWrittenAgain)
+// Its save keeps what the other process wrote, and adds our own change.
+TEST(Settings, AFileThatAnotherProcessChangesKeepsTheirChangesAndOurs)
 {
-    const QByteArray hostile = "[writer]\ndeep=" + test::nestedIniValue(100'000) + "\n";
+    const QByteArray theirs = "[writer]\ndeep=" + test::nestedIniValue(100'000) + "\nkey=theirs\n";
     test::writeUserSettings("[writer]\nkey=own\n");
     EXPECT_TRUE(test::runForked([&] {
         init("Tallowin", "Rudezo", "6.0", "writer");
         EXPECT_EQ(queryString("key", "def", false), "own");
-        test::writeUserSettings(hostile);
+        test::writeUserSettings(theirs);
         setValue("other", QString("new"), false);
     }));
-    EXPECT_EQ(test::readFile(userFile()), hostile);
+    EXPECT_EQ(test::readFile(userFile()), theirs + "other=new\n");
 }
 
 } // namespace

@@ -79,14 +79,13 @@ bool mayReplace(const QString& path)
 }
 
 // Qt also writes from the event loop and from destructors, and only this callback sees every
-// attempt. It flushes because QSaveFile commits even when its own last flush has failed.
+// attempt.
 bool WriteRegistryXml(QIODevice& device, const QSettings::SettingsMap& settings)
 {
     auto* const file = qobject_cast<QFileDevice*>(&device);
     if (!file || !mayReplace(file->fileName()))
         return false;
-    const QByteArray xml = write(settings);
-    return file->write(xml) == xml.size() && file->flush();
+    return writeWhole(*file, write(settings));
 }
 
 bool isPlainNameCharacter(QChar unit)

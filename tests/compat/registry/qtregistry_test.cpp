@@ -271,21 +271,26 @@ TEST(SettingsRegistry, AnythingButARegularFileOpensAsMissingAndIsLeftAlone)
     }
 }
 
-TEST(SettingsRegistry, AFileWithAValueThatQtCouldNotDecodeSafelyOpensEmptyAndIsLeftWhole)
+// Such a value reads as absent, and goes back to the file as it was; the rest reads and changes.
+TEST(SettingsRegistry, AValueThatCannotBeVouchedForCostsThatValueAlone)
 {
-    const QByteArray hostile = "[G]\na=1\nb=" + nestedIniValue(100'000) + "\n";
-    const QString ini = writeFile(homePath("r.ini"), hostile);
-    const QString user = writeFile(homePath(".config/Maker/App.conf"), hostile);
+    const QByteArray deep = "b=" + nestedIniValue(100'000) + "\n";
+    const QString ini = writeFile(homePath("r.ini"), "[G]\na=1\n" + deep);
+    const QString user = writeFile(homePath(".config/Maker/App.conf"), "[G]\na=1\n" + deep);
     EXPECT_TRUE(runForked([&] {
         for (const Registry& registry :
              {openIni(ini), openSystem(HKEY_CURRENT_USER, u"Maker/App")}) {
-            EXPECT_EQ(dump(registry), QStringList());
-            EXPECT_EQ(registry->SetString(registry->GetRootKey(), u"a", u"2"), E_FAIL);
-            registry->Save();
+            const Key group(registry, "G");
+            EXPECT_EQ(registry->GetInt(group, u"a", nullptr), 1);
+            HRESULT status = S_OK;
+            registry->GetString(group, u"b", &status);
+            EXPECT_EQ(status, E_INVALIDARG);
+            EXPECT_EQ(registry->SetString(group, u"a", u"2"), S_OK);
+            EXPECT_EQ(registry->Save(), S_OK);
         }
     }));
-    EXPECT_EQ(readFile(ini), hostile);
-    EXPECT_EQ(readFile(user), hostile);
+    EXPECT_EQ(readFile(ini), "[G]\na=2\n" + deep);
+    EXPECT_EQ(readFile(user), "[G]\na=2\n" + deep);
 }
 
 } // namespace

@@ -1,0 +1,277 @@
+// Writing an INI file as Qt's INI format writes it.
+
+#include "base/iniformat.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QMap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <QVector>
+
+namespace crux::ini {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+bool isPlainKeyCharacter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+           || c == u'_' || c == u'-' || c == u'.';
+}
+
+// '/' becomes '\\', and every character but a letter, a digit, "_", "-" and "." a number.
+void appendKey(QStringView key, QByteArray& out)
+{
+    for (const QChar unit : key) {
+        const char16_t c = unit.unicode();
+        if (c == u'/') {
+            out += '\\';
+        } else if (isPlainKeyCharacter(c)) {
+            out += char(c);
+        } else if (c <= 0xff) {
+            out += '%';
+            out += kHexDigits[c / 16];
+            out += kHexDigits[c % 16];
+        } else {
+            out += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHexDigits[(c >> shift) & 0xf];
+        }
+    }
+}
+
+void appendHexEscape(char16_t c, QByteArray& out)
+{
+    out += "\\x";
+    out += QByteArray::number(c, 16);
+}
+
+// A character of UTF-8 alone, as Qt's encoder gives it without state: half of a pair gives
+// nothing.
+void appendUtf8(char16_t c, QByteArray& out)
+{
+    if (c >= 0xd800 && c <= 0xdfff)
+        return;
+    if (c < 0x800) {
+        out += char(0xc0 | (c >> 6));
+    } else {
+        out += char(0xe0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+    }
+    out += char(0x80 | (c & 0x3f));
+}
+
+// C's escapes; a digit after a number escape is escaped too, for it would extend the number.
+// Quotes keep a ';', ',' or '=' and space at either end.
+void appendText(const QString& text, QByteArray& out, Encoding encoding)
+{
+    const bool useUtf8 = encoding == Encoding::Utf8
+                         && !text.startsWith(QLatin1String("@ByteArray("))
+                         && !text.startsWith(QLatin1String("@Variant("));
+    const int start = out.size();
+    bool needsQuotes = false;
+    bool escapeNextIfDigit = false;
+    for (const QChar unit : text) {
+        const char16_t c = unit.unicode();
+        needsQuotes |= c == u';' || c == u',' || c == u'=';
+        const bool isHexDigit =
+            (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (escapeNextIfDigit && isHexDigit) {
+            appendHexEscape(c, out);
+            continue;
+        }
+        escapeNextIfDigit = false;
+        switch (c) {
+        case u'\0':
+            out += "\\0";
+            escapeNextIfDigit = true;
+            break;
+        case u'\a':
+            out += "\\a";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        case u'\v':
+            out += "\\v";
+            break;
+        case u'"':
+        case u'\\':
+            out += '\\';
+            out += char(c);
+            break;
+        default:
+            if (c <= 0x1f || (c >= 0x7f && !useUtf8)) {
+                appendHexEscape(c, out);
+                escapeNextIfDigit = true;
+            } else if (c >= 0x80) {
+                appendUtf8(c, out);
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    if (needsQuotes || (out.size() > start && (out.at(start) == ' ' || out.endsWith(' ')))) {
+        out.insert(start, '"');
+        out += '"';
+    }
+}
+
+QString streamedText(const QVariant& value)
+{
+    const bool isTime = value.userType() == QMetaType::QDateTime;
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(isTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+        stream << value;
+    }
+    return QLatin1String(isTime ? "@DateTime(" : "@Variant(") + QLatin1String(bytes) + u')';
+}
+
+// The text of one value: a few types have a text form, "@" marks every other, and a text that
+// starts with "@" gets another.
+QString textOf(const QVariant& value)
+{
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("@Invalid()");
+    case QMetaType::QByteArray:
+        return QLatin1String("@ByteArray(") + QLatin1String(value.toByteArray()) + u')';
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::QKeySequence: {
+        QString text = value.toString();
+        if (text.contains(QChar::Null))
+            return QLatin1String("@String(") + text + u')';
+        return text.startsWith(u'@') ? u'@' + text : text;
+    }
+    case QMetaType::QRect: {
+        const QRect r = value.toRect();
+        return QString::asprintf("@Rect(%d %d %d %d)", r.x(), r.y(), r.width(), r.height());
+    }
+    case QMetaType::QSize: {
+        const QSize s = value.toSize();
+        return QString::asprintf("@Size(%d %d)", s.width(), s.height());
+    }
+    case QMetaType::QPoint: {
+        const QPoint p = value.toPoint();
+        return QString::asprintf("@Point(%d %d)", p.x(), p.y());
+    }
+    default:
+        return streamedText(value);
+    }
+}
+
+// A string list, and a list of any other length than one, is written item by item; the empty
+// list as "@Invalid()", which reads back as no value.
+void appendValue(const QVariant& value, QByteArray& out, Encoding encoding)
+{
+    const int type = value.userType();
+    const bool isList = type == QMetaType::QStringList
+                        || (type == QMetaType::QVariantList && value.toList().size() != 1);
+    if (!isList) {
+        appendText(textOf(value), out, encoding);
+        return;
+    }
+    const QVariantList items = value.toList();
+    if (items.isEmpty())
+        out += "@Invalid()";
+    for (int i = 0; i < items.size(); ++i) {
+        if (i != 0)
+            out += ", ";
+        appendText(textOf(items.at(i)), out, encoding);
+    }
+}
+
+void appendLine(QStringView name, const QVariant& value, const QByteArray& verbatim,
+                QByteArray& out, Encoding encoding)
+{
+    appendKey(name, out);
+    out += '=';
+    if (verbatim.isNull())
+        appendValue(value, out, encoding);
+    else
+        out += verbatim;
+    out += '\n';
+}
+
+void appendHeader(const QString& section, QByteArray& out)
+{
+    QByteArray name;
+    appendKey(section, name);
+    if (name.isEmpty())
+        out += "[General]";
+    else if (qstricmp(name.constData(), "general") == 0)
+        out += "[%General]";
+    else
+        out += '[' + name + ']';
+    out += '\n';
+}
+
+} // namespace
+
+QString sectionOf(const QString& key)
+{
+    const int slash = key.indexOf(u'/');
+    return slash == -1 ? QString() : key.left(slash);
+}
+
+QByteArray write(const Content& content, Encoding encoding)
+{
+    if (content.isUtf8)
+        encoding = Encoding::Utf8;
+    using Setting = QSettings::SettingsMap::const_iterator;
+    QMap<QString, QVector<Setting>> sections;
+    for (Setting setting = content.values.cbegin(); setting != content.values.cend(); ++setting)
+        sections[sectionOf(setting.key())].append(setting);
+    QByteArray out;
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        if (section != sections.cbegin())
+            out += '\n';
+        appendHeader(section.key(), out);
+        for (const Setting& setting : section.value()) {
+            const int nameStart = setting.key().indexOf(u'/') + 1;
+            appendLine(QStringView(setting.key()).mid(nameStart), setting.value(),
+                       content.verbatim.value(setting.key()), out, encoding);
+        }
+    }
+    return out;
+}
+
+qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
+                Encoding encoding)
+{
+    QByteArray line;
+    appendLine(name, value, verbatim, line, encoding);
+    return line.size();
+}
+
+qint64 headerSize(const QString& section)
+{
+    QByteArray header;
+    appendHeader(section, header);
+    return header.size();
+}
+
+} // namespace crux::ini

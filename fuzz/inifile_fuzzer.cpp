@@ -1,34 +1,79 @@
-// The input is an INI file. One that the check lets through is read whole by Qt, which then must
-// not crash, in either of the encodings that Qt may read it in.
+// The input is an INI file. Our reader must read any bytes, in either encoding, and read each
+// value that it vouches for exactly as Qt's own INI reader does; where it vouches for every value,
+// Qt reads the file too, for comparison.
 
 #include "fuzzing.h"
 
-#include "base/inivalues.h"
+#include "base/iniformat.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QSettings>
 
+#include <cstdio>
+
+namespace {
+
+QSettings::SettingsMap readByQt(const QString& path, bool inUtf8)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    if (inUtf8)
+        settings.setIniCodec("UTF-8");
+    QSettings::SettingsMap values;
+    for (const QString& key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+bool haveSameValues(const QSettings::SettingsMap& ours, const QSettings::SettingsMap& qts)
+{
+    if (ours.keys() != qts.keys())
+        return false;
+    for (auto value = ours.begin(); value != ours.end(); ++value) {
+        // QSettings::value refuses an empty key, and looks another up without its empty parts.
+        const QString& key = value.key();
+        if (key.isEmpty() || key.startsWith(u'/') || key.endsWith(u'/') || key.contains("//"))
+            continue;
+        // Of a damaged streamed value, Qt keeps what it could read before the damage.
+        const QVariant& qt = qts.value(value.key());
+        if (!value->isValid())
+            continue;
+        if (value->userType() != qt.userType() || *value != qt)
+            return false;
+    }
+    return true;
+}
+
+// Shows both readings of a finding.
+bool areAlike(const QSettings::SettingsMap& ours, const QSettings::SettingsMap& qts)
+{
+    if (haveSameValues(ours, qts))
+        return true;
+    QString text;
+    QDebug(&text) << "ours:" << ours << "\nQt's:" << qts;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    return false;
+}
+
+} // namespace
+
 void crux::fuzz::fuzzOne(const QByteArray& input)
 {
-    if (!iniValuesAreBounded(input))
-        return;
     // A new name each time: Qt keeps what it read of a file while its size and time stay.
     static int count = 0;
     ++count;
     for (const bool inUtf8 : {false, true}) {
+        const ini::Content content =
+            ini::parse(input, inUtf8 ? ini::Encoding::Utf8 : ini::Encoding::Latin1);
+        if (!content.verbatim.isEmpty())
+            continue;
         const QString path =
             test::scratchPath(QStringLiteral("input%1-%2.ini").arg(count).arg(inUtf8));
         QFile file(path);
         require(file.open(QIODevice::WriteOnly) && file.write(input) == input.size(),
                 "the input is written");
         file.close();
-        {
-            QSettings settings(path, QSettings::IniFormat);
-            if (inUtf8)
-                settings.setIniCodec("UTF-8");
-            for (const QString& key : settings.allKeys())
-                settings.value(key);
-        }
+        require(areAlike(content.values, readByQt(path, inUtf8)), "Qt reads the same settings");
         QFile::remove(path);
     }
 }

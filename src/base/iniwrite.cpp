@@ -141,7 +141,8 @@ QString streamedText(const QVariant& value)
         stream.setVersion(isTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
         stream << value;
     }
-    return QLatin1String(isTime ? "@DateTime(" : "@Variant(") + QLatin1String(bytes) + u')';
+    return QLatin1String(isTime ? "@DateTime(" : "@Variant(")
+           + QLatin1String(bytes.constData(), bytes.size()) + u')';
 }
 
 // The text of one value: a few types have a text form, "@" marks every other, and a text that
@@ -151,8 +152,10 @@ QString textOf(const QVariant& value)
     switch (value.userType()) {
     case QMetaType::UnknownType:
         return QStringLiteral("@Invalid()");
-    case QMetaType::QByteArray:
-        return QLatin1String("@ByteArray(") + QLatin1String(value.toByteArray()) + u')';
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return QLatin1String("@ByteArray(") + QLatin1String(bytes.constData(), bytes.size()) + u')';
+    }
     case QMetaType::QString:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:

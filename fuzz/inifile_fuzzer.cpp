@@ -65,8 +65,8 @@ void crux::fuzz::fuzzOne(const QByteArray& input)
     for (const bool inUtf8 : {false, true}) {
         const ini::Content content =
             ini::parse(input, inUtf8 ? ini::Encoding::Utf8 : ini::Encoding::Latin1);
-        if (!content.verbatim.isEmpty())
-            continue;
+        if (content.refusedLines != 0)
+            continue; // Qt decodes every line's value, also of a key that a later line sets again
         const QString path =
             test::scratchPath(QStringLiteral("input%1-%2.ini").arg(count).arg(inUtf8));
         QFile file(path);

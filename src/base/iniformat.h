@@ -33,6 +33,9 @@ struct Content {
     QHash<QString, QByteArray> verbatim;
     /// The file starts with a byte-order mark.
     bool isUtf8 = false;
+    /// How many lines held a value that could not be vouched for, lines of a key that a later
+    /// line sets again included.
+    int refusedLines = 0;
 };
 
 /// The settings of the INI file `bytes`. Every file reads: a line that is no setting is skipped,

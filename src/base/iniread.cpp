@@ -439,10 +439,12 @@ void readSection(const QString& prefix, const QByteArray& data, Encoding encodin
         const std::optional<QVariant> value =
             texts.size() > 1 ? listOf(texts) : valueOf(texts.first());
         content.values.insert(key, value.value_or(QVariant()));
-        if (value)
+        if (value) {
             content.verbatim.remove(key);
-        else
+        } else {
             content.verbatim.insert(key, data.mid(line.equals + 1, line.end - line.equals - 1));
+            ++content.refusedLines;
+        }
     }
 }
 

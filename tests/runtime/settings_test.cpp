@@ -6,6 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace crux::settings {
 namespace {
@@ -135,7 +143,6 @@ TEST(Settings, ARegistryStylePathThatHoldsNoRegularFileReadsAsEmptyAndIsNotWritt
     }
 }
 
-// Qt reads the organisation's file and the system's too, so each of them is checked.
 // In every file that the settings read, such a value reads as absent and is written back as it
 // was, while every other key reads and changes.
 TEST(Settings, AValueThatCannotBeVouchedForReadsAsAbsentAndIsWrittenBackAsItWas)
@@ -174,6 +181,92 @@ TEST(Settings, AFileThatAnotherProcessChangesKeepsTheirChangesAndOurs)
         setValue("other", QString("new"), false);
     }));
     EXPECT_EQ(test::readFile(userFile()), theirs + "other=new\n");
+}
+
+// Each process starts together with the others, and the parent waits for all.
+void runProcessesAtOnce(int count, const std::function<void(int)>& body)
+{
+    std::fflush(nullptr);
+    std::vector<pid_t> children;
+    for (int index = 0; index < count; ++index) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            body(index);
+            std::exit(testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+// Every save merges its own changes into what the others saved before it, whenever Qt sees that
+// the file changed and whenever it misses that.
+class ManyProcesses : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(ManyProcesses, ChangingOneFileAtOnceLoseNoChange)
+{
+    constexpr int kProcesses = 32;
+    constexpr int kKeys = 50;
+    const bool isRegistryStyle = GetParam();
+    runProcessesAtOnce(kProcesses, [&](int process) {
+        const QCoreApplication application(test::argc, test::argv);
+        init("Tallowin", "Rudezo", "6.0", "");
+        for (int key = 0; key < kKeys; ++key) {
+            const QString name = QString("p%1k%2").arg(process).arg(key);
+            if (isRegistryStyle)
+                setValue(QSettings::UserScope, "Many", name, key);
+            else
+                setValue(name, QString::number(key), true);
+            QCoreApplication::processEvents();
+        }
+    });
+    QSettings saved(isRegistryStyle ? test::homePath(".config/Tallowin/HKEY_CURRENT_USER\\Many")
+                                    : userFile(),
+                    QSettings::IniFormat);
+    EXPECT_EQ(saved.allKeys().size(), kProcesses * kKeys);
+    for (int process = 0; process < kProcesses; ++process) {
+        for (int key = 0; key < kKeys; ++key) {
+            const QString name = QString("p%1k%2").arg(process).arg(key);
+            EXPECT_EQ(saved.value(name), QString::number(key)) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ManyProcesses, testing::Bool(), [](const auto& info) {
+    return info.param ? "RegistryStyle" : "ProcessWide";
+});
+
+// Qt opens the file itself and hands our reader the very bytes that it read, so a file swapped
+// in by another process is either read whole or not at all.
+TEST(Settings, AReaderSurvivesAnotherProcessSwappingAHostileFileIn)
+{
+    const QString path = test::homePath(".config/Tallowin/HKEY_CURRENT_USER\\A");
+    const QByteArray good = "key=good\n";
+    const QByteArray hostile = "key=bad\ndeep=" + test::nestedIniValue(100'000) + "\n";
+    test::writeFile(path, good);
+    std::fflush(nullptr);
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        for (int swap = 0;; ++swap) {
+            const QString next = test::writeFile(path + ".next", swap % 2 ? good : hostile);
+            ::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData());
+        }
+    }
+    EXPECT_TRUE(test::runForked([] {
+        for (int read = 0; read < 500; ++read) {
+            const QString value = queryString(QSettings::UserScope, "A", "key", "none");
+            EXPECT_TRUE(value == "good" || value == "bad") << value;
+            EXPECT_EQ(queryValue(QSettings::UserScope, "A", "deep", "none"), "none");
+        }
+    }));
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
 }
 
 } // namespace

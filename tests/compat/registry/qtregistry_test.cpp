@@ -293,5 +293,45 @@ TEST(SettingsRegistry, AValueThatCannotBeVouchedForCostsThatValueAlone)
     EXPECT_EQ(readFile(user), "[G]\na=2\n" + deep);
 }
 
+// Another program may give a subkey a section of its own, before or after its parent's.
+TEST(SettingsRegistry, EveryValueOfAForeignFileIsFoundWhateverTheOrderOfItsSections)
+{
+    const QByteArray layouts[] = {
+        "[K]\na=1\n[K\\sub]\nx=3\n[K\\sub\\deep]\ny=4\n",
+        "[K\\sub\\deep]\ny=4\n[K\\sub]\nx=3\n[K]\na=1\n",
+        "[K\\sub]\nx=3\n[K]\na=1\n[K\\sub\\deep]\ny=4\n",
+    };
+    for (const QByteArray& layout : layouts) {
+        SCOPED_TRACE(layout.toStdString());
+        const QString path = writeFile(homePath("foreign.ini"), layout);
+        const Registry registry = openIni(path);
+        HRESULT status = E_FAIL;
+        EXPECT_EQ(QString::fromUtf16(registry->GetString(Key(registry, "K\\sub"), u"x", &status)),
+                  "3");
+        EXPECT_EQ(status, S_OK);
+        EXPECT_EQ(registry->RenameValue(Key(registry, "K\\sub"), u"x", u"z"), S_OK);
+        EXPECT_EQ(registry->DeleteValue(Key(registry, "K\\sub\\deep"), u"y"), S_OK);
+        EXPECT_EQ(registry->Save(), S_OK);
+        EXPECT_EQ(readFile(path), "[K]\na=1\nsub\\z=3\n");
+    }
+}
+
+// Renaming a key copies all its values or none.
+TEST(SettingsRegistry, ARenameThatDoesNotFitChangesNothing)
+{
+    const QByteArray before =
+        "[A]\nfirst=" + QByteArray(5000, 'f') + "\nsecond=" + QByteArray(5000, 's') + "\n";
+    const QString path = writeFile(homePath("r.ini"), before);
+    EXPECT_TRUE(runForked([&] {
+        limitFileSize(15'000);
+        const Registry registry = openIni(path);
+        EXPECT_EQ(registry->RenameKey(Key(registry, "A"), u"B"), E_FAIL);
+        HKEY key = nullptr;
+        EXPECT_EQ(registry->OpenKey(registry->GetRootKey(), u"B", &key), E_FAIL);
+        EXPECT_EQ(registry->Save(), S_OK);
+    }));
+    EXPECT_EQ(readFile(path), before);
+}
+
 } // namespace
 } // namespace crux::test

@@ -416,10 +416,10 @@ QString sectionPrefix(const QByteArray& data, const Line& line)
     const int close = data.indexOf(']', line.start);
     const int end = close == -1 || close >= line.end ? line.end : close;
     const QByteArray name = data.mid(line.start + 1, end - line.start - 1).trimmed();
-    if (qstricmp(name.constData(), "general") == 0)
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
         return {};
-    if (qstricmp(name.constData(), "%general") == 0)
-        return QLatin1String(name.constData() + 1) + u'/';
+    if (name.compare("%general", Qt::CaseInsensitive) == 0)
+        return QLatin1String(name.constData() + 1, name.size() - 1) + u'/';
     return unescapedKey(name.constData(), 0, name.size()) + u'/';
 }
 

@@ -7,17 +7,22 @@
 
 #include <QFileDevice>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <mutex>
 
 namespace crux::ini {
 namespace {
 
-// The size of the file that a save would write now, and the number of keys in each section.
+// The size of the file that a save would write now, and the number of keys in each section. While
+// changes are far from any limit their bytes are only bounded, and `size` is at least the size.
 struct Book {
     qint64 size = 0;
+    bool isExact = true;
     QHash<QString, int> sectionKeys;
 };
+
+constexpr qint64 kUncounted = -1; // the line of a change noted while the book was not exact
 
 // What this process knows of one file. Qt's view of a file is the map that it last handed our
 // write function, or got from our read function; what is on disk may be more.
@@ -86,7 +91,7 @@ QHash<QString, int> sectionKeysOf(const QSettings::SettingsMap& values)
 Book bookOf(const FileState& state, Encoding encoding)
 {
     const Content content = withNotedChanges(state);
-    return {write(content, encoding).size(), sectionKeysOf(content.values)};
+    return {write(content, encoding).size(), true, sectionKeysOf(content.values)};
 }
 
 QStringView nameOf(const QString& key)
@@ -97,8 +102,10 @@ QStringView nameOf(const QString& key)
 // The size of the line that `key` has now, or nothing when it has none.
 std::optional<qint64> currentLineSize(const FileState& state, const QString& key, Encoding encoding)
 {
-    if (const auto change = state.changed.constFind(key); change != state.changed.cend())
-        return change.value().second;
+    if (const auto change = state.changed.constFind(key); change != state.changed.cend()) {
+        const auto& [value, size] = change.value();
+        return size != kUncounted ? size : lineSize(nameOf(key), value, {}, encoding);
+    }
     for (const QString& group : state.removed) {
         if (isBelow(key, group))
             return std::nullopt;
@@ -198,7 +205,7 @@ bool FileFormat::write(QIODevice& device, const QSettings::SettingsMap& map, Enc
     if (!writeWhole(*file, bytes))
         return false;
     state.disk = bytes;
-    state.book = Book{bytes.size(), sectionKeysOf(content.values)};
+    state.book = Book{bytes.size(), true, sectionKeysOf(content.values)};
     state.content = std::move(content);
     state.believed = map;
     state.changed.clear();
@@ -206,14 +213,11 @@ bool FileFormat::write(QIODevice& device, const QSettings::SettingsMap& map, Enc
     return true;
 }
 
-// The bytes that setting `key` adds, counted into `book`.
-qint64 growthBy(const FileState& state, const QString& key, const std::optional<QVariant>& value,
-                Encoding encoding, Book& book, QHash<QString, std::pair<QVariant, qint64>>& lines)
+// The bytes that setting `key` to a line of `after` bytes adds, counted into `book`.
+qint64 growthBy(const FileState& state, const QString& key, qint64 after, Encoding encoding,
+                Book& book)
 {
-    const std::optional<qint64> before = currentLineSize(state, key, encoding);
-    const qint64 after = value ? lineSize(nameOf(key), *value, {}, encoding) : 0;
-    lines.insert(key, {value.value_or(QVariant()), after});
-    if (before)
+    if (const std::optional<qint64> before = currentLineSize(state, key, encoding))
         return after - *before;
     const QString section = sectionOf(key);
     int& keys = book.sectionKeys[section];
@@ -260,9 +264,18 @@ bool isOurs(QSettings::Format format)
                || format == ini::format(Flavour::Utf8));
 }
 
-// A removal is counted as no change of size, and the file's size is counted anew at the next
-// change. Changes that add nothing are never refused. The changes of one call are taken to name
-// different settings.
+void noteRemoval(FileState& state, const QString& group)
+{
+    for (auto line = state.changed.begin(); line != state.changed.end();)
+        line = isBelow(line.key(), group) ? state.changed.erase(line) : std::next(line);
+    state.removed.append(group);
+    state.book.reset();
+}
+
+// The first question is whether a bound of the new size fits, which costs a few additions; only
+// when it does not are the bytes of the changes counted. A removal is counted as no change of
+// size, and the file's size is counted anew at the next change. Changes that add nothing are never
+// refused. The changes of one call are taken to name different settings.
 bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
                  const std::function<bool(qint64)>& fits)
 {
@@ -274,27 +287,38 @@ bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
     const Encoding used = state.readsInUtf8 ? Encoding::Utf8 : encoding;
     if (!state.book)
         state.book = bookOf(state, used);
-    Book book = *state.book;
-    QHash<QString, std::pair<QVariant, qint64>> lines;
-    qint64 size = book.size;
-    for (const Change& change : changes) {
-        if (change.second)
-            size += growthBy(state, change.first, change.second, used, book, lines);
+    qint64 bound = state.book->size;
+    for (const auto& [key, value] : changes) {
+        if (value)
+            bound += lineBound(nameOf(key), *value, used) + headerBound(sectionOf(key));
     }
-    if (size > book.size && !fits(size))
-        return false;
-    book.size = size;
-    state.book = std::move(book);
-    for (const Change& change : changes) {
-        const QString& key = change.first;
-        if (change.second) {
-            state.changed.insert(key, lines.value(key));
-            continue;
+    const bool isBounded = bound == state.book->size || fits(bound);
+    if (!isBounded && !state.book->isExact)
+        state.book = bookOf(state, used);
+    Book book = *state.book;
+    QVarLengthArray<qint64, 4> lines(changes.size());
+    if (isBounded) {
+        book.size = bound;
+        book.isExact = false;
+        std::fill(lines.begin(), lines.end(), kUncounted);
+    } else {
+        for (int index = 0; index < changes.size(); ++index) {
+            const auto& [key, value] = changes.at(index);
+            if (!value)
+                continue;
+            lines[index] = lineSize(nameOf(key), *value, {}, used);
+            book.size += growthBy(state, key, lines[index], used, book);
         }
-        for (auto line = state.changed.begin(); line != state.changed.end();)
-            line = isBelow(line.key(), key) ? state.changed.erase(line) : std::next(line);
-        state.removed.append(key);
-        state.book.reset();
+        if (book.size > state.book->size && !fits(book.size))
+            return false;
+    }
+    state.book = std::move(book);
+    for (int index = 0; index < changes.size(); ++index) {
+        const auto& [key, value] = changes.at(index);
+        if (value)
+            state.changed.insert(key, {*value, lines[index]});
+        else
+            noteRemoval(state, key);
     }
     return true;
 }

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
+
 namespace crux::ini {
 namespace {
 
@@ -22,9 +24,31 @@ bool isPlainKeyCharacter(char16_t c)
            || c == u'_' || c == u'-' || c == u'.';
 }
 
+// Most keys and texts need no escape, and go to the file as they are but for the separators of
+// a key's groups.
+void appendPlain(QStringView text, QByteArray& out, bool quoted, bool isKey)
+{
+    const int start = out.size();
+    out.resize(start + text.size() + (quoted ? 2 : 0));
+    char* next = out.data() + start;
+    if (quoted)
+        *next++ = '"';
+    for (const QChar unit : text)
+        *next++ = isKey && unit == u'/' ? '\\' : char(unit.unicode());
+    if (quoted)
+        *next = '"';
+}
+
 // '/' becomes '\\', and every character but a letter, a digit, "_", "-" and "." a number.
 void appendKey(QStringView key, QByteArray& out)
 {
+    const auto isPlain = [](QChar unit) {
+        return unit == u'/' || isPlainKeyCharacter(unit.unicode());
+    };
+    if (std::all_of(key.begin(), key.end(), isPlain)) {
+        appendPlain(key, out, false, true);
+        return;
+    }
     for (const QChar unit : key) {
         const char16_t c = unit.unicode();
         if (c == u'/') {
@@ -64,10 +88,23 @@ void appendUtf8(char16_t c, QByteArray& out)
     out += char(0x80 | (c & 0x3f));
 }
 
+bool isPlainTextCharacter(QChar unit)
+{
+    return unit >= u' ' && unit < u'\x7f' && unit != u'"' && unit != u'\\';
+}
+
 // C's escapes; a digit after a number escape is escaped too, for it would extend the number.
 // Quotes keep a ';', ',' or '=' and space at either end.
 void appendText(const QString& text, QByteArray& out, Encoding encoding)
 {
+    if (std::all_of(text.begin(), text.end(), isPlainTextCharacter)) {
+        const bool needsQuotes = text.startsWith(u' ') || text.endsWith(u' ')
+                                 || std::any_of(text.begin(), text.end(), [](QChar unit) {
+                                        return unit == u';' || unit == u',' || unit == u'=';
+                                    });
+        appendPlain(text, out, needsQuotes, false);
+        return;
+    }
     const bool useUtf8 = encoding == Encoding::Utf8
                          && !text.startsWith(QLatin1String("@ByteArray("))
                          && !text.startsWith(QLatin1String("@Variant("));
@@ -225,7 +262,7 @@ void appendHeader(const QString& section, QByteArray& out)
     appendKey(section, name);
     if (name.isEmpty())
         out += "[General]";
-    else if (qstricmp(name.constData(), "general") == 0)
+    else if (name.compare("general", Qt::CaseInsensitive) == 0)
         out += "[%General]";
     else
         out += '[' + name + ']';
@@ -262,10 +299,12 @@ QByteArray write(const Content& content, Encoding encoding)
     return out;
 }
 
+// Counted often, so the bytes go to a buffer that keeps its room.
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding)
 {
-    QByteArray line;
+    thread_local QByteArray line;
+    line.resize(0);
     appendLine(name, value, verbatim, line, encoding);
     return line.size();
 }
@@ -275,6 +314,38 @@ qint64 headerSize(const QString& section)
     QByteArray header;
     appendHeader(section, header);
     return header.size();
+}
+
+// Qt's writer spends at most six bytes on a character of a key ("%U20AC") or of a text
+// ("\\x20ac"), four on a byte ("\\xff"), and a few on the quotes and marks around a text.
+constexpr qint64 kBytesPerUnit = 6;
+constexpr qint64 kBytesPerByte = 4;
+constexpr qint64 kBytesAroundText = 12;  // "@String(" or "@@", quotes, and ", " in a list
+constexpr qint64 kBytesAroundLine = 2;   // '=' and the line's end
+constexpr qint64 kBytesAroundHeader = 5; // "[]", its line's end and the blank line before it
+
+qint64 lineBound(QStringView name, const QVariant& value, Encoding encoding)
+{
+    const qint64 nameBound = kBytesPerUnit * name.size() + kBytesAroundLine;
+    switch (value.userType()) {
+    case QMetaType::QString:
+        return nameBound + kBytesPerUnit * value.toString().size() + kBytesAroundText;
+    case QMetaType::QByteArray:
+        return nameBound + kBytesPerByte * value.toByteArray().size() + kBytesAroundText;
+    case QMetaType::QStringList: {
+        qint64 bound = nameBound + kBytesAroundText;
+        for (const QString& item : value.toStringList())
+            bound += kBytesPerUnit * item.size() + kBytesAroundText;
+        return bound;
+    }
+    default:
+        return lineSize(name, value, {}, encoding);
+    }
+}
+
+qint64 headerBound(QStringView section)
+{
+    return kBytesPerUnit * section.size() + kBytesAroundHeader;
 }
 
 } // namespace crux::ini

@@ -108,11 +108,18 @@ bool fits(const QString& path, qint64 size)
     return size <= fileSizeLimit() && fitsOnDisk(path, size);
 }
 
+bool isNormal(const QString& key)
+{
+    return !key.isEmpty() && !key.startsWith(u'/') && !key.endsWith(u'/')
+           && !key.contains(QLatin1String("//"));
+}
+
 // The key as Qt stores it: below the settings' group, without empty components.
 QString wholeKey(const QSettings& settings, const QString& key)
 {
-    const QString joined = settings.group() + u'/' + key;
-    return joined.split(u'/', Qt::SkipEmptyParts).join(u'/');
+    const QString group = settings.group();
+    QString joined = group.isEmpty() ? key : group + u'/' + key;
+    return isNormal(joined) ? joined : joined.split(u'/', Qt::SkipEmptyParts).join(u'/');
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <new>
 
 namespace crux {
@@ -16,6 +17,12 @@ namespace crux {
 QString joinPath(const QString& group, const QString& path)
 {
     return group.isEmpty() || path.isEmpty() ? group + path : group + u'/' + path;
+}
+
+bool hasEmptyComponent(QStringView path)
+{
+    return path.isEmpty() || path.startsWith(u'/') || path.endsWith(u'/')
+           || path.contains(QLatin1String("//"));
 }
 
 void SettingsStore::open(std::unique_ptr<QSettings> settings)
@@ -59,26 +66,26 @@ bool SettingsStore::isCfg() const
     return m_settings->format() == cfgformat::id();
 }
 
-bool SettingsStore::canHoldGroup(const QString& group) const
+bool SettingsStore::canHoldGroup(QStringView group) const
 {
     if (isCfg())
         return cfgformat::canHoldText(group);
     // Qt writes every spelling of this section as "General".
-    const QString section = group.section(u'/', 0, 0);
+    const QStringView section = group.left(group.indexOf(u'/'));
     const QLatin1String general("General");
     return section == general || section.compare(general, Qt::CaseInsensitive) != 0;
 }
 
 bool SettingsStore::canHold(const QString& key, const QVariant& value) const
 {
-    QStringList groups = key.split(u'/');
-    if (groups.contains(QString()))
+    if (hasEmptyComponent(key) || key.count(u'/') > kMaxKeyDepth)
         return false;
-    const QString name = groups.takeLast();
-    if (groups.size() > kMaxKeyDepth || !canHoldGroup(groups.join(u'/')))
+    const int nameStart = key.lastIndexOf(u'/') + 1;
+    if (!canHoldGroup(QStringView(key).left(std::max(nameStart - 1, 0))))
         return false;
     return !isCfg()
-           || (cfgformat::canHoldValueName(name) && cfgformat::canHoldText(value.toString()));
+           || (cfgformat::canHoldValueName(key.mid(nameStart))
+               && cfgformat::canHoldText(value.toString()));
 }
 
 QVariant SettingsStore::value(const QString& key) const

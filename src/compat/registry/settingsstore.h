@@ -32,7 +32,7 @@ public:
 
     /// Whether the format gives back this group, or this setting, as it is.
     ///@{
-    bool canHoldGroup(const QString& group) const;
+    bool canHoldGroup(QStringView group) const;
     bool canHold(const QString& key, const QVariant& value) const;
     ///@}
 
@@ -77,5 +77,8 @@ private:
 
 /// `path` inside `group`. Either may be empty.
 QString joinPath(const QString& group, const QString& path);
+
+/// Whether `path` is empty, or has an empty component between its '/'.
+bool hasEmptyComponent(QStringView path);
 
 } // namespace crux

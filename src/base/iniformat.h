@@ -55,12 +55,6 @@ qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verba
 qint64 headerSize(const QString& section);
 ///@}
 
-/// At least as many bytes as `lineSize` and `headerSize` give, for much less work.
-///@{
-qint64 lineBound(QStringView name, const QVariant& value, Encoding encoding);
-qint64 headerBound(QStringView section);
-///@}
-
 /// Where `write` puts `key`: the text before its first '/', or an empty one for [General].
 QString sectionOf(const QString& key);
 

@@ -253,21 +253,17 @@ private:
         m_chopLimit = m_text.size();
     }
 
-    // Qt decodes each run between escapes, quotes and commas on its own, and its decoder drops a
-    // byte-order mark at the start of a run.
+    // Qt decodes each run between escapes, quotes and commas on its own, and its decoder, like
+    // QString's, drops a byte-order mark at the start of a run.
     void takeRun()
     {
         int end = m_pos + 1;
         while (end < m_end && m_data[end] != '\\' && m_data[end] != '"' && m_data[end] != ',')
             ++end;
-        if (m_encoding == Encoding::Latin1) {
+        if (m_encoding == Encoding::Latin1)
             m_text += QLatin1String(m_data + m_pos, end - m_pos);
-        } else {
-            int from = m_pos;
-            if (end - from >= kUtf8MarkSize && std::memcmp(m_data + from, kUtf8Mark, 3) == 0)
-                from += kUtf8MarkSize;
-            m_text += QString::fromUtf8(m_data + from, end - from);
-        }
+        else
+            m_text += QString::fromUtf8(m_data + m_pos, end - m_pos);
         m_pos = end;
     }
 

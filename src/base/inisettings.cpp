@@ -14,15 +14,11 @@
 namespace crux::ini {
 namespace {
 
-// The size of the file that a save would write now, and the number of keys in each section. While
-// changes are far from any limit their bytes are only bounded, and `size` is at least the size.
+// The size of the file that a save would write now, and the number of keys in each section.
 struct Book {
     qint64 size = 0;
-    bool isExact = true;
     QHash<QString, int> sectionKeys;
 };
-
-constexpr qint64 kUncounted = -1; // the line of a change noted while the book was not exact
 
 // What this process knows of one file. Qt's view of a file is the map that it last handed our
 // write function, or got from our read function; what is on disk may be more.
@@ -91,7 +87,7 @@ QHash<QString, int> sectionKeysOf(const QSettings::SettingsMap& values)
 Book bookOf(const FileState& state, Encoding encoding)
 {
     const Content content = withNotedChanges(state);
-    return {write(content, encoding).size(), true, sectionKeysOf(content.values)};
+    return {write(content, encoding).size(), sectionKeysOf(content.values)};
 }
 
 QStringView nameOf(const QString& key)
@@ -102,10 +98,8 @@ QStringView nameOf(const QString& key)
 // The size of the line that `key` has now, or nothing when it has none.
 std::optional<qint64> currentLineSize(const FileState& state, const QString& key, Encoding encoding)
 {
-    if (const auto change = state.changed.constFind(key); change != state.changed.cend()) {
-        const auto& [value, size] = change.value();
-        return size != kUncounted ? size : lineSize(nameOf(key), value, {}, encoding);
-    }
+    if (const auto change = state.changed.constFind(key); change != state.changed.cend())
+        return change.value().second;
     for (const QString& group : state.removed) {
         if (isBelow(key, group))
             return std::nullopt;
@@ -205,7 +199,7 @@ bool FileFormat::write(QIODevice& device, const QSettings::SettingsMap& map, Enc
     if (!writeWhole(*file, bytes))
         return false;
     state.disk = bytes;
-    state.book = Book{bytes.size(), true, sectionKeysOf(content.values)};
+    state.book = Book{bytes.size(), sectionKeysOf(content.values)};
     state.content = std::move(content);
     state.believed = map;
     state.changed.clear();
@@ -272,10 +266,10 @@ void noteRemoval(FileState& state, const QString& group)
     state.book.reset();
 }
 
-// The first question is whether a bound of the new size fits, which costs a few additions; only
-// when it does not are the bytes of the changes counted. A removal is counted as no change of
-// size, and the file's size is counted anew at the next change. Changes that add nothing are never
-// refused. The changes of one call are taken to name different settings.
+// A change that does not make the file larger than it is with the changes noted before cannot
+// make a save fail that would succeed without it, so only a change that grows the file is put to
+// `fits`. A removal is counted as no change of size, and the file's size is counted anew at the
+// next change. The changes of one call are taken to name different settings.
 bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
                  const std::function<bool(qint64)>& fits)
 {
@@ -287,31 +281,17 @@ bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
     const Encoding used = state.readsInUtf8 ? Encoding::Utf8 : encoding;
     if (!state.book)
         state.book = bookOf(state, used);
-    qint64 bound = state.book->size;
-    for (const auto& [key, value] : changes) {
-        if (value)
-            bound += lineBound(nameOf(key), *value, used) + headerBound(sectionOf(key));
-    }
-    const bool isBounded = bound == state.book->size || fits(bound);
-    if (!isBounded && !state.book->isExact)
-        state.book = bookOf(state, used);
     Book book = *state.book;
     QVarLengthArray<qint64, 4> lines(changes.size());
-    if (isBounded) {
-        book.size = bound;
-        book.isExact = false;
-        std::fill(lines.begin(), lines.end(), kUncounted);
-    } else {
-        for (int index = 0; index < changes.size(); ++index) {
-            const auto& [key, value] = changes.at(index);
-            if (!value)
-                continue;
-            lines[index] = lineSize(nameOf(key), *value, {}, used);
-            book.size += growthBy(state, key, lines[index], used, book);
-        }
-        if (book.size > state.book->size && !fits(book.size))
-            return false;
+    for (int index = 0; index < changes.size(); ++index) {
+        const auto& [key, value] = changes.at(index);
+        if (!value)
+            continue;
+        lines[index] = lineSize(nameOf(key), *value, {}, used);
+        book.size += growthBy(state, key, lines[index], used, book);
     }
+    if (book.size > state.book->size && !fits(book.size))
+        return false;
     state.book = std::move(book);
     for (int index = 0; index < changes.size(); ++index) {
         const auto& [key, value] = changes.at(index);

@@ -45,6 +45,9 @@ using Change = std::pair<QString, std::optional<QVariant>>;
 /// Notes `changes` of `settings`, which are of our format and have a file name, unless they make
 /// the file grow and `fits` refuses the size in bytes that it will have once they are saved with
 /// every change noted before and not yet saved. False when refused. Thread-safe.
+///
+/// The size is that of the bytes that the save will write, as far as this process knows the file:
+/// each change adds its line less the line that it replaces, and the header of a new section.
 bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
                  const std::function<bool(qint64)>& fits);
 

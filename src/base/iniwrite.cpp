@@ -39,13 +39,37 @@ void appendPlain(QStringView text, QByteArray& out, bool quoted, bool isKey)
         *next = '"';
 }
 
-// '/' becomes '\\', and every character but a letter, a digit, "_", "-" and "." a number.
-void appendKey(QStringView key, QByteArray& out)
+// The bytes of a key that needs no number escapes, or -1.
+int plainKeySize(QStringView key)
 {
     const auto isPlain = [](QChar unit) {
         return unit == u'/' || isPlainKeyCharacter(unit.unicode());
     };
-    if (std::all_of(key.begin(), key.end(), isPlain)) {
+    return std::all_of(key.begin(), key.end(), isPlain) ? key.size() : -1;
+}
+
+bool isPlainTextCharacter(QChar unit)
+{
+    return unit >= u' ' && unit < u'\x7f' && unit != u'"' && unit != u'\\';
+}
+
+// The bytes of a text that needs no escapes, with the quotes that keep a ';', ',' or '=' and
+// space at either end; or -1.
+int plainTextSize(QStringView text)
+{
+    bool needsQuotes = text.startsWith(u' ') || text.endsWith(u' ');
+    for (const QChar unit : text) {
+        if (!isPlainTextCharacter(unit))
+            return -1;
+        needsQuotes |= unit == u';' || unit == u',' || unit == u'=';
+    }
+    return text.size() + (needsQuotes ? 2 : 0);
+}
+
+// '/' becomes '\\', and every character but a letter, a digit, "_", "-" and "." a number.
+void appendKey(QStringView key, QByteArray& out)
+{
+    if (plainKeySize(key) >= 0) {
         appendPlain(key, out, false, true);
         return;
     }
@@ -88,21 +112,12 @@ void appendUtf8(char16_t c, QByteArray& out)
     out += char(0x80 | (c & 0x3f));
 }
 
-bool isPlainTextCharacter(QChar unit)
-{
-    return unit >= u' ' && unit < u'\x7f' && unit != u'"' && unit != u'\\';
-}
-
 // C's escapes; a digit after a number escape is escaped too, for it would extend the number.
 // Quotes keep a ';', ',' or '=' and space at either end.
 void appendText(const QString& text, QByteArray& out, Encoding encoding)
 {
-    if (std::all_of(text.begin(), text.end(), isPlainTextCharacter)) {
-        const bool needsQuotes = text.startsWith(u' ') || text.endsWith(u' ')
-                                 || std::any_of(text.begin(), text.end(), [](QChar unit) {
-                                        return unit == u';' || unit == u',' || unit == u'=';
-                                    });
-        appendPlain(text, out, needsQuotes, false);
+    if (const int plainSize = plainTextSize(text); plainSize >= 0) {
+        appendPlain(text, out, plainSize != text.size(), false);
         return;
     }
     const bool useUtf8 = encoding == Encoding::Utf8
@@ -299,10 +314,18 @@ QByteArray write(const Content& content, Encoding encoding)
     return out;
 }
 
-// Counted often, so the bytes go to a buffer that keeps its room.
+// Counted at every change: a plain text is counted without being written, and anything else is
+// written to a buffer that keeps its room.
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding)
 {
+    if (verbatim.isNull() && value.userType() == QMetaType::QString) {
+        const auto& text = *static_cast<const QString*>(value.constData());
+        const int nameSize = plainKeySize(name);
+        const int textSize = text.startsWith(u'@') ? -1 : plainTextSize(text);
+        if (nameSize >= 0 && textSize >= 0)
+            return nameSize + textSize + 2;
+    }
     thread_local QByteArray line;
     line.resize(0);
     appendLine(name, value, verbatim, line, encoding);
@@ -314,38 +337,6 @@ qint64 headerSize(const QString& section)
     QByteArray header;
     appendHeader(section, header);
     return header.size();
-}
-
-// Qt's writer spends at most six bytes on a character of a key ("%U20AC") or of a text
-// ("\\x20ac"), four on a byte ("\\xff"), and a few on the quotes and marks around a text.
-constexpr qint64 kBytesPerUnit = 6;
-constexpr qint64 kBytesPerByte = 4;
-constexpr qint64 kBytesAroundText = 12;  // "@String(" or "@@", quotes, and ", " in a list
-constexpr qint64 kBytesAroundLine = 2;   // '=' and the line's end
-constexpr qint64 kBytesAroundHeader = 5; // "[]", its line's end and the blank line before it
-
-qint64 lineBound(QStringView name, const QVariant& value, Encoding encoding)
-{
-    const qint64 nameBound = kBytesPerUnit * name.size() + kBytesAroundLine;
-    switch (value.userType()) {
-    case QMetaType::QString:
-        return nameBound + kBytesPerUnit * value.toString().size() + kBytesAroundText;
-    case QMetaType::QByteArray:
-        return nameBound + kBytesPerByte * value.toByteArray().size() + kBytesAroundText;
-    case QMetaType::QStringList: {
-        qint64 bound = nameBound + kBytesAroundText;
-        for (const QString& item : value.toStringList())
-            bound += kBytesPerUnit * item.size() + kBytesAroundText;
-        return bound;
-    }
-    default:
-        return lineSize(name, value, {}, encoding);
-    }
-}
-
-qint64 headerBound(QStringView section)
-{
-    return kBytesPerUnit * section.size() + kBytesAroundHeader;
 }
 
 } // namespace crux::ini

@@ -118,7 +118,13 @@ bool isNormal(const QString& key)
 QString wholeKey(const QSettings& settings, const QString& key)
 {
     const QString group = settings.group();
-    QString joined = group.isEmpty() ? key : group + u'/' + key;
+    QString joined;
+    if (group.isEmpty()) {
+        joined = key;
+    } else {
+        joined.reserve(group.size() + 1 + key.size());
+        joined.append(group).append(u'/').append(key);
+    }
     return isNormal(joined) ? joined : joined.split(u'/', Qt::SkipEmptyParts).join(u'/');
 }
 
@@ -180,9 +186,10 @@ bool writeChanges(QSettings& settings, const QVector<ini::Change>& changes)
     if (path.isEmpty())
         return false;
     if (ini::isOurs(settings.format())) {
-        QVector<ini::Change> whole = changes;
-        for (ini::Change& change : whole)
-            change.first = wholeKey(settings, change.first);
+        QVector<ini::Change> whole;
+        whole.reserve(changes.size());
+        for (const auto& [key, value] : changes)
+            whole.append({wholeKey(settings, key), value});
         if (!ini::noteChanges(settings, whole, [&](qint64 size) { return fits(path, size); }))
             return false;
     } // else a format of its own, which notices a full disk as it writes

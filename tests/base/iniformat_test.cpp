@@ -164,6 +164,8 @@ TEST(IniFormat, ReadsForeignFilesAsQtsOwnFormatReadsThem)
         "at=@@at\nst=@String(x\\0)\nl=@Invalid(), @Point(1 2)\nm=@@a, b\nbadRect=@Rect(1 2)\n"
         "odd=@Rect(1)2 3 4)\n",
         "=novalue\nnokey\n[K]\n=x\n  = y\n",
+        "b=\xef\xbb\xbf\xef\xbb\xbf\nc=x,\xef\xbb\xbfy\n",
+        QByteArray("[General\0\nx=1\n[%general\0]\ny=2\n", 27),
     };
     for (const QByteArray& bytes : files) {
         SCOPED_TRACE(bytes.toStdString());

@@ -108,12 +108,6 @@ bool fits(const QString& path, qint64 size)
     return size <= fileSizeLimit() && fitsOnDisk(path, size);
 }
 
-bool isNormal(const QString& key)
-{
-    return !key.isEmpty() && !key.startsWith(u'/') && !key.endsWith(u'/')
-           && !key.contains(QLatin1String("//"));
-}
-
 // The key as Qt stores it: below the settings' group, without empty components.
 QString wholeKey(const QSettings& settings, const QString& key)
 {
@@ -125,7 +119,7 @@ QString wholeKey(const QSettings& settings, const QString& key)
         joined.reserve(group.size() + 1 + key.size());
         joined.append(group).append(u'/').append(key);
     }
-    return isNormal(joined) ? joined : joined.split(u'/', Qt::SkipEmptyParts).join(u'/');
+    return !hasEmptyComponent(joined) ? joined : joined.split(u'/', Qt::SkipEmptyParts).join(u'/');
 }
 
 } // namespace
@@ -173,6 +167,17 @@ QSettings openSettings(QSettings::Scope scope, const QString& organization,
     if (!mayOpenSettings(scope, organization, application, format))
         return QSettings(QString(), ours);
     return QSettings(ours, scope, organization, application);
+}
+
+bool hasEmptyComponent(QStringView key)
+{
+    QChar previous = u'/';
+    for (const QChar unit : key) {
+        if (unit == u'/' && previous == u'/')
+            return true;
+        previous = unit;
+    }
+    return previous == u'/';
 }
 
 QString settingsFileName(const QString& path)

@@ -47,6 +47,9 @@ QSettings openSettings(QSettings::Scope scope, const QString& organization,
 /// other than a regular file stands there.
 QString settingsFileName(const QString& path);
 
+/// Whether `key` is empty, or has an empty component before, between or after its '/'.
+bool hasEmptyComponent(QStringView key);
+
 /// `QSettings::setValue`, if the changed file can be saved.
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value);
 

@@ -1,6 +1,7 @@
 #include "compat/registry/qtregistry.h"
 
 #include "base/comobject.h"
+#include "base/settingsfile.h"
 
 namespace crux {
 

@@ -19,12 +19,6 @@ QString joinPath(const QString& group, const QString& path)
     return group.isEmpty() || path.isEmpty() ? group + path : group + u'/' + path;
 }
 
-bool hasEmptyComponent(QStringView path)
-{
-    return path.isEmpty() || path.startsWith(u'/') || path.endsWith(u'/')
-           || path.contains(QLatin1String("//"));
-}
-
 void SettingsStore::open(std::unique_ptr<QSettings> settings)
 {
     m_settings = std::move(settings);

@@ -78,7 +78,4 @@ private:
 /// `path` inside `group`. Either may be empty.
 QString joinPath(const QString& group, const QString& path);
 
-/// Whether `path` is empty, or has an empty component between its '/'.
-bool hasEmptyComponent(QStringView path);
-
 } // namespace crux

@@ -314,8 +314,7 @@ QByteArray write(const Content& content, Encoding encoding)
     return out;
 }
 
-// Counted at every change: a plain text is counted without being written, and anything else is
-// written to a buffer that keeps its room.
+// Counted at every change, so a plain text is counted without being written.
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding)
 {
@@ -326,8 +325,7 @@ qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verba
         if (nameSize >= 0 && textSize >= 0)
             return nameSize + textSize + 2;
     }
-    thread_local QByteArray line;
-    line.resize(0);
+    QByteArray line;
     appendLine(name, value, verbatim, line, encoding);
     return line.size();
 }

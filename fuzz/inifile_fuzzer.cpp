@@ -6,6 +6,7 @@
 
 #include "base/iniformat.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QFile>
 #include <QSettings>
@@ -25,6 +26,15 @@ QSettings::SettingsMap readByQt(const QString& path, bool inUtf8)
     return values;
 }
 
+// Compared by their stream form, in which a NaN equals itself.
+QByteArray streamed(const QVariant& value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << value;
+    return bytes;
+}
+
 bool haveSameValues(const QSettings::SettingsMap& ours, const QSettings::SettingsMap& qts)
 {
     if (ours.keys() != qts.keys())
@@ -38,7 +48,7 @@ bool haveSameValues(const QSettings::SettingsMap& ours, const QSettings::Setting
         const QVariant& qt = qts.value(value.key());
         if (!value->isValid())
             continue;
-        if (value->userType() != qt.userType() || *value != qt)
+        if (value->userType() != qt.userType() || streamed(*value) != streamed(qt))
             return false;
     }
     return true;

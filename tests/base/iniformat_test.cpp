@@ -93,7 +93,8 @@ constexpr Writer kWriters[] = {
 // so does a change to a file that another program wrote.
 TEST(IniFormat, WritesByteForByteWhatQtsOwnFormatWrites)
 {
-    const QGuiApplication application(test::argc, test::argv);
+    // Never destroyed: Qt's offscreen platform leaks its screens when the application goes.
+    [[maybe_unused]] static const auto* application = new QGuiApplication(test::argc, test::argv);
     const QByteArray foreign =
         "; theirs\n[Z]\nz = 1\n[K\\sub]\nx=3\n[K]\nk=\"2\"\n\n[General]\ng=1\n";
     for (const Writer& writer : kWriters) {

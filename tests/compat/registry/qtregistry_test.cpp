@@ -323,7 +323,7 @@ TEST(SettingsRegistry, ARenameThatDoesNotFitChangesNothing)
         "[A]\nfirst=" + QByteArray(5000, 'f') + "\nsecond=" + QByteArray(5000, 's') + "\n";
     const QString path = writeFile(homePath("r.ini"), before);
     EXPECT_TRUE(runForked([&] {
-        limitFileSize(15'000);
+        limitFileSize(17'500);
         const Registry registry = openIni(path);
         EXPECT_EQ(registry->RenameKey(Key(registry, "A"), u"B"), E_FAIL);
         HKEY key = nullptr;

@@ -245,11 +245,12 @@ void expectIntactForPeer(const QVariant& value)
     EXPECT_EQ(QSettings(systemFile(), QSettings::IniFormat).value("G/other"), "x");
 }
 
-// Each step is a process of its own, with the application that Gui's values need.
+// Each step is a process of its own, with the application that Gui's values need. It is never
+// destroyed: Qt's offscreen platform leaks its screens when the application goes.
 bool inProcess(const std::function<void()>& body)
 {
     return runForked([&] {
-        const QGuiApplication application(argc, argv);
+        [[maybe_unused]] static const auto* application = new QGuiApplication(argc, argv);
         body();
     });
 }

@@ -191,6 +191,7 @@ bool FileFormat::write(QIODevice& device, const QSettings::SettingsMap& map, Enc
     const QByteArray now = onDisk.value_or(QByteArray());
     if (now != state.disk) {
         state.content = parse(now, encoding);
+        state.readsInUtf8 |= state.content.isUtf8;
         state.disk = now;
     }
     Content content = state.content;

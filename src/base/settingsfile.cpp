@@ -122,6 +122,22 @@ QString wholeKey(const QSettings& settings, const QString& key)
     return !hasEmptyComponent(joined) ? joined : joined.split(u'/', Qt::SkipEmptyParts).join(u'/');
 }
 
+// Most changes are made outside a group, under keys as Qt stores them.
+QVector<ini::Change> wholeChanges(const QSettings& settings, const QVector<ini::Change>& changes)
+{
+    const bool areWhole = settings.group().isEmpty()
+                          && std::none_of(changes.begin(), changes.end(), [](const auto& change) {
+                                 return hasEmptyComponent(change.first);
+                             });
+    if (areWhole)
+        return changes;
+    QVector<ini::Change> whole;
+    whole.reserve(changes.size());
+    for (const auto& [key, value] : changes)
+        whole.append({wholeKey(settings, key), value});
+    return whole;
+}
+
 } // namespace
 
 QStringList settingsPaths(QSettings::Scope scope, const QString& organization,
@@ -190,14 +206,10 @@ bool writeChanges(QSettings& settings, const QVector<ini::Change>& changes)
     const QString path = settings.fileName();
     if (path.isEmpty())
         return false;
-    if (ini::isOurs(settings.format())) {
-        QVector<ini::Change> whole;
-        whole.reserve(changes.size());
-        for (const auto& [key, value] : changes)
-            whole.append({wholeKey(settings, key), value});
-        if (!ini::noteChanges(settings, whole, [&](qint64 size) { return fits(path, size); }))
-            return false;
-    } // else a format of its own, which notices a full disk as it writes
+    if (ini::isOurs(settings.format())
+        && !ini::noteChanges(settings, wholeChanges(settings, changes),
+                             [&](qint64 size) { return fits(path, size); }))
+        return false; // a format of its own notices a full disk as it writes
     for (const auto& [key, value] : changes) {
         if (value)
             settings.setValue(key, *value);

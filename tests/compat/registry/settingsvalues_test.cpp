@@ -203,15 +203,19 @@ QVariant unlessEmpty(const QVariant& value)
     return value.toString().isEmpty() ? QVariant("def") : value;
 }
 
-void readAndChangeThroughEachWay(const QVariant& value)
+// A value that cannot be read back yet must read as absent, and cost nothing else.
+void readAndChangeThroughEachWay(const QVariant& value, bool readsBack)
 {
+    const QVariant expected = readsBack ? value : QVariant("def");
     init("Tallowin", "Rudezo", "6.0", "writer");
-    expectSame(settings::queryCachedValue("v", "def"), value, "cached");
-    EXPECT_EQ(settings::queryString("v", "def", true), value.toString()) << "fresh";
-    expectSame(settings::queryCommonRegValue(QSettings::UserScope, "v", "def"), unlessEmpty(value),
-               "common");
-    expectSame(settings::queryValue(QSettings::UserScope, "Kinds", "v", "def"), unlessEmpty(value),
-               "registry-style");
+    expectSame(settings::queryCachedValue("v", "def"), expected, "cached");
+    EXPECT_EQ(settings::queryString("v", "def", true), expected.toString()) << "fresh";
+    expectSame(settings::queryCommonRegValue(QSettings::UserScope, "v", "def"),
+               unlessEmpty(expected), "common");
+    expectSame(settings::queryValue(QSettings::UserScope, "Kinds", "v", "def"),
+               unlessEmpty(expected), "registry-style");
+    EXPECT_EQ(settings::queryString("keep", "def", false), "1");
+    EXPECT_EQ(settings::queryString(QSettings::UserScope, "Kinds", "keep", "def"), "1");
     settings::setValue("other", QString("x"), false);
     settings::setValue(QSettings::UserScope, "Kinds", "other", "x");
 
@@ -219,8 +223,10 @@ void readAndChangeThroughEachWay(const QVariant& value)
          {openIni(iniFile()), openSystem(HKEY_CURRENT_USER, u"Maker/App")}) {
         const Key group(registry, "G");
         HRESULT status = E_FAIL;
-        EXPECT_EQ(QString::fromUtf16(registry->GetString(group, u"v", &status)), value.toString());
-        EXPECT_EQ(status, S_OK);
+        const QString text = QString::fromUtf16(registry->GetString(group, u"v", &status));
+        EXPECT_EQ(text, readsBack ? value.toString() : QString());
+        EXPECT_EQ(status, readsBack ? S_OK : E_INVALIDARG);
+        EXPECT_EQ(registry->GetInt(registry->GetRootKey(), u"keep", nullptr), 1);
         EXPECT_EQ(registry->SetString(group, u"other", u"x"), S_OK);
         EXPECT_EQ(registry->Save(), S_OK);
     }
@@ -255,14 +261,17 @@ bool inProcess(const std::function<void()>& body)
     });
 }
 
+// A row that cannot be read back yet still proves that it costs nothing else and stays intact.
 TEST_P(SettingsValues, ReadAsPlainQSettingsReadsThemAndStayIntactForIt)
 {
     const Kind& kind = GetParam();
-    if (kind.pending)
-        GTEST_SKIP() << kind.pending;
+    const bool readsBack = !kind.pending;
     EXPECT_TRUE(inProcess([&] { writeByPeer(kind.make()); }));
-    EXPECT_TRUE(inProcess([&] { readAndChangeThroughEachWay(asPeerReadsIt(kind.make())); }));
+    EXPECT_TRUE(
+        inProcess([&] { readAndChangeThroughEachWay(asPeerReadsIt(kind.make()), readsBack); }));
     EXPECT_TRUE(inProcess([&] { expectIntactForPeer(asPeerReadsIt(kind.make())); }));
+    if (!readsBack)
+        GTEST_SKIP() << "It is not yet read back: " << kind.pending;
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SettingsValues, testing::ValuesIn(kKinds),

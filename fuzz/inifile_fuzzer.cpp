@@ -35,6 +35,26 @@ QByteArray streamed(const QVariant& value)
     return bytes;
 }
 
+// Of a damaged streamed value, Qt keeps what it could read before the damage, where we read none.
+bool isLike(const QVariant& ours, const QVariant& qts)
+{
+    if (!ours.isValid())
+        return true;
+    if (ours.userType() != qts.userType())
+        return false;
+    if (ours.userType() != QMetaType::QVariantList)
+        return streamed(ours) == streamed(qts);
+    const QVariantList ourItems = ours.toList();
+    const QVariantList qtItems = qts.toList();
+    if (ourItems.size() != qtItems.size())
+        return false;
+    for (int index = 0; index < ourItems.size(); ++index) {
+        if (!isLike(ourItems.at(index), qtItems.at(index)))
+            return false;
+    }
+    return true;
+}
+
 bool haveSameValues(const QSettings::SettingsMap& ours, const QSettings::SettingsMap& qts)
 {
     if (ours.keys() != qts.keys())
@@ -44,11 +64,7 @@ bool haveSameValues(const QSettings::SettingsMap& ours, const QSettings::Setting
         const QString& key = value.key();
         if (key.isEmpty() || key.startsWith(u'/') || key.endsWith(u'/') || key.contains("//"))
             continue;
-        // Of a damaged streamed value, Qt keeps what it could read before the damage.
-        const QVariant& qt = qts.value(value.key());
-        if (!value->isValid())
-            continue;
-        if (value->userType() != qt.userType() || streamed(*value) != streamed(qt))
+        if (!isLike(*value, qts.value(key)))
             return false;
     }
     return true;

@@ -256,6 +256,7 @@ void expectIntactForPeer(const QVariant& value)
 bool inProcess(const std::function<void()>& body)
 {
     return runForked([&] {
+        qputenv("FONTCONFIG_FILE", FONT_CONFIGURATION);
         [[maybe_unused]] static const auto* application = new QGuiApplication(argc, argv);
         body();
     });

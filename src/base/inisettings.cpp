@@ -53,12 +53,14 @@ bool isBelow(const QString& key, const QString& group)
                && (key.size() == group.size() || key.at(group.size()) == u'/'));
 }
 
+// The keys below a group sort among others that merely start with its name ("A b" before "A/x").
 void removeBelow(QSettings::SettingsMap& values, QHash<QString, QByteArray>& verbatim,
                  const QString& group)
 {
     for (auto value = values.lowerBound(group);
-         value != values.end() && isBelow(value.key(), group);)
-        value = values.erase(value);
+         value != values.end() && value.key().startsWith(group);) {
+        value = isBelow(value.key(), group) ? values.erase(value) : std::next(value);
+    }
     for (auto bytes = verbatim.begin(); bytes != verbatim.end();)
         bytes = isBelow(bytes.key(), group) ? verbatim.erase(bytes) : std::next(bytes);
 }

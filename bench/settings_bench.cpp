@@ -1,15 +1,23 @@
 #include "comparison.h"
 
+#include <crux/compat/registryfactories.h>
+#include <crux/runtime/configsreader.h>
 #include <crux/runtime/identity.h>
 #include <crux/runtime/settings.h>
 
+#include "support/scratch.h"
+
+#include <QFile>
 #include <QSettings>
+
+#include <sys/time.h>
 
 namespace crux::bench {
 namespace {
 
 constexpr int kKeyCount = 64;
 constexpr int kValueCount = 7;
+constexpr int kReadKeyCount = 1000;
 
 QStringList keys()
 {
@@ -45,6 +53,13 @@ void ourChange(benchmark::State& state)
     });
 }
 
+void ourListChange(benchmark::State& state)
+{
+    changeEachKey(state, [](const QString& key, const QString& value) {
+        settings::setValue(key, QStringList{value, key}, false);
+    });
+}
+
 // The same kind of file, the user's, in a group of the application's.
 void peerChange(benchmark::State& state)
 {
@@ -54,7 +69,143 @@ void peerChange(benchmark::State& state)
                   [&](const QString& key, const QString& value) { peer.setValue(key, value); });
 }
 
+void peerListChange(benchmark::State& state)
+{
+    QSettings peer(organization(), productName() + QLatin1String("ListPeer"));
+    peer.beginGroup(appName());
+    changeEachKey(state, [&](const QString& key, const QString& value) {
+        peer.setValue(key, QStringList{value, key});
+    });
+}
+
+// Each write opens the file of the path, changes it and saves it before it returns.
+void ourRegistryStyleChange(benchmark::State& state)
+{
+    changeEachKey(state, [](const QString& key, const QString& value) {
+        settings::setValue(QSettings::UserScope, QStringLiteral("Bench"), key, value);
+    });
+}
+
+void peerRegistryStyleChange(benchmark::State& state)
+{
+    const QString path = test::homePath(".config/Tallowin/HKEY_CURRENT_USER\\BenchPeer");
+    changeEachKey(state, [&](const QString& key, const QString& value) {
+        QSettings(path, QSettings::NativeFormat).setValue(key, value);
+    });
+}
+
+template <typename Open>
+void registryChange(benchmark::State& state, Open open)
+{
+    IKRegistry* registry = nullptr;
+    if (FAILED(open(&registry)) || !registry) {
+        state.SkipWithError("no registry");
+        return;
+    }
+    changeEachKey(state, [&](const QString& key, const QString& value) {
+        registry->SetString(registry->GetRootKey(), reinterpret_cast<const WCHAR*>(key.utf16()),
+                            reinterpret_cast<const WCHAR*>(value.utf16()));
+    });
+    registry->Release();
+}
+
+void ourIniRegistryChange(benchmark::State& state)
+{
+    const QString path = test::homePath("bench-registry.ini");
+    registryChange(state, [&](IKRegistry** out) {
+        return _XCreateIniRegistry(reinterpret_cast<const WCHAR*>(path.utf16()), out);
+    });
+}
+
+void peerIniChange(benchmark::State& state)
+{
+    QSettings peer(test::homePath("bench-peer.ini"), QSettings::IniFormat);
+    changeEachKey(state,
+                  [&](const QString& key, const QString& value) { peer.setValue(key, value); });
+}
+
+void ourSystemRegistryChange(benchmark::State& state)
+{
+    registryChange(state, [](IKRegistry** out) {
+        return _XCreateSysRegistry(HKEY_CURRENT_USER, u"Bench/System", out);
+    });
+}
+
+void peerSystemChange(benchmark::State& state)
+{
+    QSettings peer(QSettings::NativeFormat, QSettings::UserScope, "Bench", "SystemPeer");
+    changeEachKey(state,
+                  [&](const QString& key, const QString& value) { peer.setValue(key, value); });
+}
+
+QString writeReadFile(const char* name)
+{
+    QByteArray content;
+    for (int section = 0; section < kReadKeyCount / 10; ++section) {
+        content += "[Section" + QByteArray::number(section) + "]\n";
+        for (int key = 0; key < 10; ++key)
+            content += "key" + QByteArray::number(key) + "=value \\\"" + QByteArray::number(key)
+                       + "\\\", with text\n";
+    }
+    return test::writeFile(test::homePath(name), content);
+}
+
+// Qt reads a file again only when its time or size has changed.
+void touch(const QString& path)
+{
+    static long seconds = 1'000'000;
+    const timeval times[2] = {{++seconds, 0}, {seconds, 0}};
+    ::utimes(QFile::encodeName(path).constData(), times);
+}
+
+QStringList readKeys()
+{
+    QStringList all;
+    for (int section = 0; section < kReadKeyCount / 10; ++section) {
+        for (int key = 0; key < 10; ++key)
+            all << QString("key%1").arg(key) + u'\t' + QString("Section%1").arg(section);
+    }
+    return all;
+}
+
+void ourRead(benchmark::State& state)
+{
+    const QString path = writeReadFile("bench-read.cfg");
+    const QStringList all = readKeys();
+    for ([[maybe_unused]] auto iteration : state) {
+        touch(path);
+        KConfigsReader reader(path, {});
+        for (const QString& key : all)
+            benchmark::DoNotOptimize(reader.value(key.section(u'\t', 0, 0), key.section(u'\t', 1)));
+    }
+}
+
+void peerRead(benchmark::State& state)
+{
+    const QString path = writeReadFile("bench-peer-read.cfg");
+    const QStringList all = readKeys();
+    for ([[maybe_unused]] auto iteration : state) {
+        touch(path);
+        QSettings peer(path, QSettings::IniFormat);
+        peer.setIniCodec("UTF-8");
+        peer.setFallbacksEnabled(false);
+        for (const QString& key : all) {
+            benchmark::DoNotOptimize(
+                peer.value(key.section(u'\t', 1) + u'/' + key.section(u'\t', 0, 0)));
+        }
+    }
+}
+
 const Comparison change("settings change", ourChange, "QSettings::setValue", peerChange, 3);
+const Comparison listChange("settings change of a list", ourListChange, "QSettings::setValue",
+                            peerListChange, 3);
+const Comparison registryStyleChange("registry-style settings change", ourRegistryStyleChange,
+                                     "QSettings::setValue", peerRegistryStyleChange, 3);
+const Comparison iniRegistryChange("INI registry SetString", ourIniRegistryChange,
+                                   "QSettings::setValue", peerIniChange, 3);
+const Comparison systemRegistryChange("system registry SetString", ourSystemRegistryChange,
+                                      "QSettings::setValue", peerSystemChange, 3);
+const Comparison read("reading 1,000 settings", ourRead, "QSettings", peerRead, 1.2);
 
 } // namespace
 } // namespace crux::bench

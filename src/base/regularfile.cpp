@@ -1,12 +1,7 @@
 #include "base/regularfile.h"
 
-#include "base/inivalues.h"
-#include "base/wholefile.h"
-
 #include <QFile>
-#include <QStandardPaths>
 
-#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -59,45 +54,6 @@ std::optional<qint64> regularFileSize(const QString& path)
 bool holdsNonRegularFile(const QString& path)
 {
     return isNonRegular(QFile::encodeName(path).constData());
-}
-
-// A file that cannot be read now is one that Qt could not read either.
-QString settingsFileName(const QString& path)
-{
-    if (holdsNonRegularFile(path))
-        return {};
-    const std::optional<QByteArray> content = readWholeFile(path);
-    return !content || iniValuesAreBounded(*content) ? path : QString();
-}
-
-// The files are those that Qt names in the same order: the user's, then those of every other
-// folder of configuration that the system lists.
-bool maySettingsBeRead(QSettings::Format format, QSettings::Scope scope,
-                       const QString& organization, const QString& application)
-{
-    if (format != QSettings::NativeFormat && format != QSettings::IniFormat)
-        return true; // read by a reader of the caller's own
-    const QLatin1String extension(format == QSettings::IniFormat ? ".ini" : ".conf");
-    const QString folderName =
-        organization.isEmpty() ? QStringLiteral("Unknown Organization") : organization;
-    const QString applicationFile = folderName + u'/' + application + extension;
-    const QString organizationFile = folderName + extension;
-    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-    if (!folders.isEmpty() && scope == QSettings::SystemScope)
-        folders.removeFirst();
-    return std::all_of(folders.begin(), folders.end(), [&](const QString& folder) {
-        return (application.isEmpty()
-                || !settingsFileName(folder + u'/' + applicationFile).isEmpty())
-               && !settingsFileName(folder + u'/' + organizationFile).isEmpty();
-    });
-}
-
-QSettings openSettings(QSettings::Scope scope, const QString& organization,
-                       const QString& application, QSettings::Format format)
-{
-    if (!maySettingsBeRead(format, scope, organization, application))
-        return QSettings(QString(), format);
-    return QSettings(format, scope, organization, application);
 }
 
 } // namespace crux

@@ -8,7 +8,6 @@
 #include "base/filedescriptor.h"
 
 #include <QByteArray>
-#include <QSettings>
 #include <QString>
 
 #include <optional>
@@ -30,26 +29,5 @@ std::optional<qint64> regularFileSize(const QString& path);
 /// Whether something other than a regular file stands at `path`, following links. False when
 /// nothing does.
 bool holdsNonRegularFile(const QString& path);
-
-/// The name to hand `QSettings` for the INI file at `path`, which it opens by itself: `path`, or an
-/// empty name when something other than a regular file stands there, or a regular file that holds
-/// a value that Qt could not decode safely (see `iniValuesAreBounded`). Under an empty name Qt
-/// reads nothing and saves nowhere, though the objects of one process that have it share their
-/// unsaved changes. What is put at the path after this check is not seen.
-QString settingsFileName(const QString& path);
-
-/// Whether Qt may read the settings of `application` by `organization` in `format` and `scope`:
-/// whether every file that it would read for them, the application's and the organisation's of
-/// the user and of each folder of the system's configuration, passes the check of
-/// `settingsFileName`. Call it before the settings are made, for making them reads those files.
-/// Folders set with `QSettings::setPath` are not seen.
-bool maySettingsBeRead(QSettings::Format format, QSettings::Scope scope,
-                       const QString& organization, const QString& application);
-
-/// The settings of `application` by `organization`, as `QSettings` finds them, or settings under an
-/// empty name when `maySettingsBeRead` says no.
-QSettings openSettings(QSettings::Scope scope, const QString& organization,
-                       const QString& application,
-                       QSettings::Format format = QSettings::defaultFormat());
 
 } // namespace crux

@@ -3,10 +3,10 @@
 #include "base/once.h"
 #include "base/regularfile.h"
 
-#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include <chrono>
 #include <limits>
 #include <mutex>
-#include <optional>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -27,37 +26,26 @@ using Clock = std::chrono::steady_clock;
 
 constexpr qint64 kNoLimit = std::numeric_limits<qint64>::max() / 2;
 
-// Room beyond the new file, on the disk and below the limit of file sizes, below which every change
-// asks again, and reserves its room on the disk.
+// Room on the disk beyond the new file below which every change asks again, and reserves its room.
 constexpr qint64 kCloseRoom = qint64{64} << 20;
-// How long an answer of plenty is trusted, for other processes fill the disk too. Each question
-// takes a few system calls, which cost more than a change itself.
+// How long an answer of plenty of room on the disk is trusted, for other processes fill it too.
+// Asking takes a few system calls, which cost more than a change itself.
 constexpr Clock::duration kFreshness = std::chrono::seconds(1);
 
-// Qt writes a letter or a digit as it is, another character of ASCII as at most four ("%20" or
-// "\x1f"), and any other as at most six ("%U00E9" or "\x20ac").
-constexpr qint64 kBytesPerOtherAscii = 4;
-constexpr qint64 kBytesPerOtherUnit = 6;
-// A string list's ", " and the quotes around each item.
-constexpr qint64 kBytesAroundItem = 4;
-// A line's "=" and end, a new group's "[]" and end, a value's "@Variant()" and quotes.
-constexpr qint64 kBytesAroundValue = 32;
-
-// What the last question found out about a settings file.
-struct FileRoom {
+// What the last question found out about the path and the disk of a settings file.
+struct DiskRoom {
     Clock::time_point asked;
-    qint64 fileSize = 0; ///< and all that the changes since may have added
-    qint64 sizeLimit = 0;
     qint64 freeBytes = 0;
 };
 
 struct KnownRooms {
     std::mutex mutex;
-    QHash<QString, FileRoom> byFile;
+    QHash<QString, DiskRoom> byFile;
 };
 
 Once<KnownRooms> s_rooms;
 
+// One system call, so it is asked at every change: a limit may be lowered at any time.
 qint64 fileSizeLimit()
 {
     rlimit limit = {};
@@ -80,8 +68,8 @@ qint64 freeBytesBeside(const QString& path)
     return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
 }
 
-// Only an attempt takes the user's quota into account. Where no file can be made at all, Qt will
-// notice that itself.
+// Only an attempt takes the user's quota into account. Where no file can be made at all, the
+// save will find that out itself.
 bool canReserve(const QString& besidePath, qint64 size)
 {
     QTemporaryFile probe(besidePath);
@@ -94,119 +82,159 @@ bool isPlenty(qint64 available, qint64 needed)
     return available - needed >= kCloseRoom;
 }
 
-// Asks the file system about `path`, and says whether a new file of `growth` bytes more fits.
-bool askAbout(const QString& path, qint64 growth, FileRoom& room)
+// A save writes the new file beside the old one, so the disk must hold the new one whole. Where
+// anything but a regular file stands at the path, a save would never be written.
+bool fitsOnDisk(const QString& path, qint64 size)
 {
-    const std::optional<qint64> size = regularFileSize(path);
-    if (!size)
-        return false;
-    room = {Clock::now(), *size, fileSizeLimit(), freeBytesBeside(path)};
-    const qint64 needed = *size + growth;
-    if (needed > room.sizeLimit)
-        return false;
-    if (isPlenty(room.freeBytes, needed))
+    KnownRooms& rooms = s_rooms.get();
+    const std::lock_guard lock(rooms.mutex);
+    DiskRoom& room = rooms.byFile[path];
+    if (Clock::now() - room.asked < kFreshness && isPlenty(room.freeBytes, size))
         return true;
+    if (holdsNonRegularFile(path)) {
+        room.asked = {};
+        return false;
+    }
+    room = {Clock::now(), freeBytesBeside(path)};
+    if (isPlenty(room.freeBytes, size))
+        return true;
+    room.asked = {};
     // The disk's own answer leaves out quotas, and the room that another process takes meanwhile.
-    return canReserve(path, needed);
+    return canReserve(path, size);
 }
 
-qint64 escapedTextSize(QStringView text)
+bool fits(const QString& path, qint64 size)
 {
-    qint64 size = 0;
-    for (const QChar unit : text) {
-        const char16_t code = unit.unicode();
-        const bool isPlain = (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z')
-                             || (code >= u'0' && code <= u'9');
-        size += isPlain ? 1 : code < 0x80 ? kBytesPerOtherAscii : kBytesPerOtherUnit;
-    }
-    return size;
+    return size <= fileSizeLimit() && fitsOnDisk(path, size);
 }
 
-qint64 escapedValueSize(const QVariant& value)
+// The key as Qt stores it: below the settings' group, without empty components.
+QString wholeKey(const QSettings& settings, const QString& key)
 {
-    switch (value.userType()) {
-    case QMetaType::QStringList: {
-        qint64 size = 0;
-        for (const QString& item : value.toStringList())
-            size += escapedTextSize(item) + kBytesAroundItem;
-        return size;
+    const QString group = settings.group();
+    QString joined;
+    if (group.isEmpty()) {
+        joined = key;
+    } else {
+        joined.reserve(group.size() + 1 + key.size());
+        joined.append(group).append(u'/').append(key);
     }
-    case QMetaType::QString:
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return escapedTextSize(value.toString());
-    default: {
-        QByteArray bytes;
-        QDataStream stream(&bytes, QIODevice::WriteOnly);
-        stream << value;
-        return kBytesPerOtherAscii * bytes.size();
-    }
-    }
+    return !hasEmptyComponent(joined) ? joined : joined.split(u'/', Qt::SkipEmptyParts).join(u'/');
 }
 
-// The settings' group prefixes each key, and may start a section of its own.
-qint64 groupGrowth(const QSettings& settings)
+// Most changes are made outside a group, under keys as Qt stores them.
+QVector<ini::Change> wholeChanges(const QSettings& settings, const QVector<ini::Change>& changes)
 {
-    return 2 * escapedTextSize(settings.group());
+    const bool areWhole = settings.group().isEmpty()
+                          && std::none_of(changes.begin(), changes.end(), [](const auto& change) {
+                                 return hasEmptyComponent(change.first);
+                             });
+    if (areWhole)
+        return changes;
+    QVector<ini::Change> whole;
+    whole.reserve(changes.size());
+    for (const auto& [key, value] : changes)
+        whole.append({wholeKey(settings, key), value});
+    return whole;
 }
 
 } // namespace
 
-bool canSaveChange(const QSettings& settings, qint64 growth)
+QStringList settingsPaths(QSettings::Scope scope, const QString& organization,
+                          const QString& application, QLatin1String extension)
 {
-    KnownRooms& rooms = s_rooms.get();
-    // Without a file, as where something else stands at its path, a change could never be saved.
+    const QString folderName =
+        organization.isEmpty() ? QStringLiteral("Unknown Organization") : organization;
+    const QString applicationFile = folderName + u'/' + application + extension;
+    const QString organizationFile = folderName + extension;
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    QStringList paths;
+    if (!folders.isEmpty()) {
+        const QString user = folders.takeFirst() + u'/';
+        if (scope == QSettings::UserScope) {
+            if (!application.isEmpty())
+                paths << user + applicationFile;
+            paths << user + organizationFile;
+        }
+    }
+    if (!application.isEmpty()) {
+        for (const QString& folder : qAsConst(folders))
+            paths << folder + u'/' + applicationFile;
+    }
+    for (const QString& folder : qAsConst(folders))
+        paths << folder + u'/' + organizationFile;
+    return paths;
+}
+
+bool mayOpenSettings(QSettings::Scope scope, const QString& organization,
+                     const QString& application, QSettings::Format format)
+{
+    if (format != QSettings::NativeFormat && format != QSettings::IniFormat)
+        return true;
+    const QLatin1String extension(format == QSettings::IniFormat ? ".ini" : ".conf");
+    const QStringList paths = settingsPaths(scope, organization, application, extension);
+    return std::none_of(paths.begin(), paths.end(), holdsNonRegularFile);
+}
+
+QSettings openSettings(QSettings::Scope scope, const QString& organization,
+                       const QString& application, QSettings::Format format)
+{
+    const QSettings::Format ours = ini::replacing(format);
+    if (!mayOpenSettings(scope, organization, application, format))
+        return QSettings(QString(), ours);
+    return QSettings(ours, scope, organization, application);
+}
+
+bool hasEmptyComponent(QStringView key)
+{
+    QChar previous = u'/';
+    for (const QChar unit : key) {
+        if (unit == u'/' && previous == u'/')
+            return true;
+        previous = unit;
+    }
+    return previous == u'/';
+}
+
+QString settingsFileName(const QString& path)
+{
+    return holdsNonRegularFile(path) ? QString() : path;
+}
+
+bool writeChanges(QSettings& settings, const QVector<ini::Change>& changes)
+{
     const QString path = settings.fileName();
     if (path.isEmpty())
         return false;
-    const std::lock_guard lock(rooms.mutex);
-    FileRoom& room = rooms.byFile[path];
-    const qint64 needed = room.fileSize + growth;
-    const bool isFresh = Clock::now() - room.asked < kFreshness;
-    if (isFresh && isPlenty(room.sizeLimit, needed) && isPlenty(room.freeBytes, needed)) {
-        room.fileSize = needed;
-        return true;
+    if (ini::isOurs(settings.format())
+        && !ini::noteChanges(settings, wholeChanges(settings, changes),
+                             [&](qint64 size) { return fits(path, size); }))
+        return false; // a format of its own notices a full disk as it writes
+    for (const auto& [key, value] : changes) {
+        if (value)
+            settings.setValue(key, *value);
+        else
+            settings.remove(key);
     }
-    if (!askAbout(path, growth, room)) {
-        room.asked = {};
-        return false;
-    }
-    room.fileSize += growth;
     return true;
-}
-
-// The key may also start a group of its own.
-qint64 growthBound(const QString& key, const QVariant& value)
-{
-    return 2 * escapedTextSize(key) + escapedValueSize(value) + kBytesAroundValue;
 }
 
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value)
 {
-    if (!canSaveChange(settings, groupGrowth(settings) + growthBound(key, value)))
-        return false;
-    settings.setValue(key, value);
-    return true;
+    return writeChanges(settings, {{key, value}});
 }
 
 bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes)
 {
-    qint64 growth = groupGrowth(settings);
+    QVector<ini::Change> all;
+    all.reserve(changes.size());
     for (auto change = changes.begin(); change != changes.end(); ++change)
-        growth += growthBound(change.key(), change.value());
-    if (!canSaveChange(settings, growth))
-        return false;
-    for (auto change = changes.begin(); change != changes.end(); ++change)
-        settings.setValue(change.key(), change.value());
-    return true;
+        all.append({change.key(), change.value()});
+    return writeChanges(settings, all);
 }
 
-// A settings object reports its first trouble for ever, which may be a stray line or an unreadable
-// system file. A new one on the same file tries whatever is still unwritten, and meets only that.
+// A settings object reports its first trouble for ever. A new one on the same file tries whatever
+// is still unwritten, and meets only that.
 bool saveSettings(QSettings& settings)
 {
     if (settings.fileName().isEmpty())

@@ -13,15 +13,6 @@
 #include <unistd.h>
 
 namespace crux {
-namespace {
-
-// QSaveFile::commit() overlooks a failure of its own last flush, so that is done here.
-bool openAndWrite(QFileDevice& file, const QByteArray& content)
-{
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
-}
-
-} // namespace
 
 namespace {
 
@@ -73,7 +64,12 @@ bool replaceFile(const QString& path, const QByteArray& content)
     if (path.isEmpty() || holdsNonRegularFile(path))
         return false;
     QSaveFile file(path);
-    return openAndWrite(file, content) && file.commit();
+    return file.open(QIODevice::WriteOnly) && writeWhole(file, content) && file.commit();
+}
+
+bool writeWhole(QFileDevice& file, const QByteArray& content)
+{
+    return file.write(content) == content.size() && file.flush();
 }
 
 } // namespace crux

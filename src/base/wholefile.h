@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+class QFileDevice;
+
 namespace crux {
 
 /// The most that `readWholeFile` returns: what one `QByteArray` holds, less room for its header.
@@ -23,5 +25,10 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxSize = kL
 /// Creates the file at `path`, or replaces it whole or not at all. Its directory must exist. False,
 /// and nothing is touched, when something other than a regular file stands there.
 [[nodiscard]] bool replaceFile(const QString& path, const QByteArray& content);
+
+/// Writes all of `content` to the open `file` and flushes it: false unless every byte reached the
+/// file. A `QSaveFile` commits even when its own last flush failed, so whoever commits one asks
+/// this first.
+[[nodiscard]] bool writeWhole(QFileDevice& file, const QByteArray& content);
 
 } // namespace crux

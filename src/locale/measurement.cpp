@@ -5,7 +5,6 @@
 #include <crux/runtime/identity.h>
 #include <crux/runtime/l10n.h>
 
-#include "base/settingsfile.h"
 #include "base/suite.h"
 
 #include <iterator>

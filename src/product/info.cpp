@@ -4,7 +4,7 @@
 #include <crux/runtime/identity.h>
 
 #include "base/once.h"
-#include "base/regularfile.h"
+#include "base/settingsfile.h"
 
 #include <QLocale>
 #include <QSettings>
@@ -20,13 +20,15 @@ namespace {
 struct SetupFile {
     std::mutex mutex;
     QSettings settings{settingsFileName(dirs::rudezoConfigs() + QLatin1String("/setup.cfg")),
-                       QSettings::IniFormat};
+                       ini::format(ini::Flavour::Ini)};
 };
 
 QVariant updaterValue(const QString& key, const QVariant& def)
 {
     const QString path = dirs::utility() + QLatin1String("/install.ini");
-    return QSettings(settingsFileName(path), QSettings::IniFormat).value(key, def);
+    const QVariant value =
+        QSettings(settingsFileName(path), ini::format(ini::Flavour::Ini)).value(key);
+    return value.isValid() ? value : def;
 }
 
 quint32 numberFromClock()

@@ -5,7 +5,6 @@
 
 #include "base/lockedmap.h"
 #include "base/once.h"
-#include "base/regularfile.h"
 #include "base/settingsfile.h"
 
 #include <QSettings>

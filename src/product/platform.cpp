@@ -3,7 +3,7 @@
 #include <crux/runtime/dirs.h>
 #include <crux/runtime/identity.h>
 
-#include "base/regularfile.h"
+#include "base/settingsfile.h"
 #include "base/suite.h"
 
 #include <QFileInfo>
@@ -25,7 +25,8 @@ bool gotoUri(const QString&)
     return false;
 }
 
-KUWPSettings::KUWPSettings() : QSettings(settingsFileName(QStringLiteral("/uwp.dat")), IniFormat)
+KUWPSettings::KUWPSettings()
+    : QSettings(settingsFileName(QStringLiteral("/uwp.dat")), ini::format(ini::Flavour::Ini))
 {
     beginGroup(organization());
     beginGroup(productName());

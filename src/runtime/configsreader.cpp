@@ -1,6 +1,6 @@
 #include <crux/runtime/configsreader.h>
 
-#include "base/regularfile.h"
+#include "base/settingsfile.h"
 
 #include <QSettings>
 
@@ -15,9 +15,9 @@ QString keyInSection(const QString& key, const QString& section)
 } // namespace
 
 KConfigsReader::KConfigsReader(const QString& file, const QString& group)
-    : m_settings(std::make_unique<QSettings>(settingsFileName(file), QSettings::IniFormat))
+    : m_settings(
+        std::make_unique<QSettings>(settingsFileName(file), ini::format(ini::Flavour::Utf8)))
 {
-    m_settings->setIniCodec("UTF-8");
     m_settings->setFallbacksEnabled(false);
     m_settings->beginGroup(group);
 }

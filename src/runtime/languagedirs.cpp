@@ -9,7 +9,6 @@
 
 #include "base/lockedmap.h"
 #include "base/once.h"
-#include "base/settingsfile.h"
 #include "base/suite.h"
 #include "runtime/dirs_p.h"
 

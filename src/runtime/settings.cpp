@@ -4,7 +4,6 @@
 
 #include "base/exitsave.h"
 #include "base/once.h"
-#include "base/regularfile.h"
 #include "base/settingsfile.h"
 #include "base/settingsgroup.h"
 #include "base/suite.h"
@@ -26,12 +25,13 @@ void flushProcessSettings();
 class ProcessSettings : public QSettings
 {
 public:
-    // Under an empty name when Qt may not read the user's files.
+    // Under an empty name when a path of the user's files holds anything but a regular file.
     static ProcessSettings* open(const QString& group)
     {
-        if (maySettingsBeRead(QSettings::defaultFormat(), UserScope, organization(), productName()))
-            return new ProcessSettings(group);
-        return new ProcessSettings(group, QString());
+        const QSettings::Format format = ini::replacing(defaultFormat());
+        if (mayOpenSettings(UserScope, organization(), productName(), defaultFormat()))
+            return new ProcessSettings(format, group);
+        return new ProcessSettings(format, group, QString());
     }
 
     QVariant read(const QString& key)
@@ -50,7 +50,7 @@ public:
     void flush()
     {
         const std::lock_guard lock(m_mutex);
-        if (m_hasUnsavedValues && maySync())
+        if (m_hasUnsavedValues)
             m_hasUnsavedValues = !saveSettings(*this);
     }
 
@@ -60,30 +60,22 @@ protected:
         if (event->type() != QEvent::UpdateRequest)
             return QSettings::event(event);
         const std::lock_guard lock(m_mutex);
-        if (!maySync())
-            return true;
         QSettings::event(event);
         m_hasUnsavedValues = status() != NoError;
         return true;
     }
 
 private:
-    explicit ProcessSettings(const QString& group) : QSettings(organization(), productName())
+    ProcessSettings(Format format, const QString& group)
+        : QSettings(format, UserScope, organization(), productName())
     {
         start(group);
     }
 
-    ProcessSettings(const QString& group, const QString& file) : QSettings(file, defaultFormat())
+    ProcessSettings(Format format, const QString& group, const QString& file)
+        : QSettings(file, format)
     {
         start(group);
-    }
-
-    // Qt reads a file again when it saves, if another process has changed it meanwhile, and then
-    // decodes every value in it; so the files are checked again first.
-    bool maySync() const
-    {
-        return fileName().isEmpty()
-               || maySettingsBeRead(format(), scope(), organizationName(), applicationName());
     }
 
     void start(const QString& group)
@@ -138,7 +130,8 @@ QSettings registryStyleSettings(QSettings::Scope scope, const QString& path)
     const QString folder = QFileInfo(suite::settingsPath(scope)).absolutePath();
     const QLatin1String root(scope == QSettings::UserScope ? "HKEY_CURRENT_USER\\"
                                                            : "HKEY_LOCAL_MACHINE\\");
-    return QSettings(settingsFileName(folder + u'/' + root + path), QSettings::NativeFormat);
+    return QSettings(settingsFileName(folder + u'/' + root + path),
+                     ini::format(ini::Flavour::Native));
 }
 
 QVariant unlessEmpty(const QVariant& value, const QVariant& def)

@@ -2,7 +2,6 @@
 
 #include <crux/runtime/dirs.h>
 
-#include "base/settingsfile.h"
 #include "base/suite.h"
 
 #include <QProcess>

@@ -1,5 +1,7 @@
 #include "base/settingsfile.h"
 
+#include "base/inisettings.h"
+
 #include "support/testing.h"
 
 #include <QDir>
@@ -30,20 +32,43 @@ QVariant storedValue(const QString& path, const QString& key)
     return QSettings(path, QSettings::IniFormat).value(key);
 }
 
+QSettings ourSettings(const QString& path)
+{
+    return QSettings(path, ini::format(ini::Flavour::Ini));
+}
+
 // A change that fits is written, and read back by another settings object; one that does not is
-// refused and leaves the file as it was.
+// refused and leaves the file as it was. A text whose digits follow an escape is written with an
+// escape for each digit: "\\xe9\\x31\\x31...".
 void expectOnlyWhatFitsIsKept(const QString& path, int room)
 {
-    QSettings settings(path, QSettings::IniFormat);
+    QSettings settings = ourSettings(path);
     EXPECT_TRUE(writeSetting(settings, "small", "é"));
     EXPECT_TRUE(saveSettings(settings));
     EXPECT_EQ(storedValue(path, "small"), "é");
 
     const QByteArray before = test::readFile(path);
-    EXPECT_FALSE(writeSetting(settings, "large", QString(room, 'y')));
-    EXPECT_EQ(settings.value("large"), QVariant());
+    for (const QString& large : {QString(room, 'y'), "é" + QString(room / 3, '1')}) {
+        EXPECT_FALSE(writeSetting(settings, "large", large));
+        EXPECT_EQ(settings.value("large"), QVariant());
+    }
     EXPECT_TRUE(saveSettings(settings));
     EXPECT_EQ(test::readFile(path), before);
+}
+
+// Of ten changes that each add 20 KiB, those that fit together with the earlier ones are kept
+// and saved, and the rest refused.
+void expectABurstIsKeptAsFarAsItFits(const QString& path)
+{
+    QSettings settings = ourSettings(path);
+    int kept = 0;
+    for (int change = 0; change < 10; ++change)
+        kept += writeSetting(settings, QString("burst%1").arg(change), QString(20 * kKiB, 'b'));
+    EXPECT_EQ(kept, 4);
+    EXPECT_TRUE(saveSettings(settings));
+    for (int change = 0; change < 10; ++change)
+        EXPECT_EQ(storedValue(path, QString("burst%1").arg(change)).isValid(), change < 4)
+            << change;
 }
 
 TEST(SettingsFile, UnderAFileSizeLimitWhatFitsIsKeptAndTheRestRefused)
@@ -53,6 +78,40 @@ TEST(SettingsFile, UnderAFileSizeLimitWhatFitsIsKeptAndTheRestRefused)
         test::limitFileSize(100 * kKiB);
         expectOnlyWhatFitsIsKept(path, 90 * kKiB);
     }));
+    EXPECT_TRUE(test::runForked([&] {
+        test::limitFileSize(60'000);
+        QSettings settings = ourSettings(path);
+        EXPECT_FALSE(writeSetting(settings, "digits", "é" + QString(30'000, '1')));
+        EXPECT_TRUE(writeSetting(settings, "digits", "é" + QString(10'000, '1')));
+        EXPECT_TRUE(saveSettings(settings));
+    }));
+    EXPECT_EQ(storedValue(path, "digits"), "é" + QString(10'000, '1'));
+
+    test::writeFile(path, fileOf(10 * kKiB));
+    EXPECT_TRUE(test::runForked([&] {
+        test::limitFileSize(100 * kKiB);
+        expectABurstIsKeptAsFarAsItFits(path);
+    }));
+}
+
+// The limit is asked at every change, and a save that the file cannot take whole fails and
+// leaves it as it was.
+TEST(SettingsFile, ALimitLoweredAtOnceIsSeenAndASaveThatCannotBeWrittenWholeFails)
+{
+    const QString path = test::writeFile(test::homePath("lowered.ini"), fileOf(10 * kKiB));
+    EXPECT_TRUE(test::runForked([&] {
+        test::limitFileSize(100 * kKiB);
+        QSettings settings = ourSettings(path);
+        EXPECT_TRUE(writeSetting(settings, "first", QString(30 * kKiB, 'f')));
+        test::limitFileSize(30 * kKiB);
+        EXPECT_FALSE(writeSetting(settings, "second", "s"));
+        EXPECT_FALSE(saveSettings(settings));
+        EXPECT_EQ(settings.status(), QSettings::AccessError);
+        EXPECT_EQ(test::readFile(path), fileOf(10 * kKiB));
+        test::limitFileSize(100 * kKiB);
+        EXPECT_TRUE(saveSettings(settings));
+    }));
+    EXPECT_EQ(storedValue(path, "first"), QString(30 * kKiB, 'f'));
 }
 
 // Runs `body` in a child process with a file system of `bytes` at `folder`; false when the
@@ -93,6 +152,9 @@ TEST(SettingsFile, OnANearlyFullDiskWhatFitsIsKeptAndTheRestRefused)
         const QString path = test::writeFile(folder + "/nearly-full.ini", fileOf(10 * kKiB));
         test::writeFile(folder + "/filler", QByteArray(512 * kKiB - 10 * kKiB - 64 * kKiB, 'f'));
         expectOnlyWhatFitsIsKept(path, 60 * kKiB);
+        test::writeFile(path, fileOf(10 * kKiB));
+        QFile::resize(folder + "/filler", 512 * kKiB - 10 * kKiB - 100 * kKiB);
+        expectABurstIsKeptAsFarAsItFits(path);
     });
     if (!ran)
         GTEST_SKIP() << "No user may mount a file system of their own here";
@@ -116,7 +178,7 @@ TEST(SettingsFile, OnlyARegularFileOrNothingIsReplaced)
         {socketPath, S_IFSOCK}, {folderPath, S_IFDIR}, {test::homePath("link.ini"), S_IFLNK}};
     for (const auto& [path, type] : cases) {
         SCOPED_TRACE(path);
-        QSettings settings(path, QSettings::IniFormat);
+        QSettings settings(path, ini::format(ini::Flavour::Ini));
         EXPECT_FALSE(writeSetting(settings, "key", "value"));
         settings.sync();
         struct stat status = {};
@@ -125,7 +187,7 @@ TEST(SettingsFile, OnlyARegularFileOrNothingIsReplaced)
     }
     ::close(socket);
 
-    QSettings absent(test::homePath("new/absent.ini"), QSettings::IniFormat);
+    QSettings absent(test::homePath("new/absent.ini"), ini::format(ini::Flavour::Ini));
     EXPECT_TRUE(writeSetting(absent, "key", "value"));
     EXPECT_TRUE(saveSettings(absent));
 }

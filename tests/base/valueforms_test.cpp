@@ -3,7 +3,7 @@
 #include "base/boundedvariant.h"
 
 #include "base/imagebudget.h"
-#include "base/inivalues.h"
+#include "base/iniformat.h"
 
 #include "support/testing.h"
 
@@ -393,9 +393,13 @@ TEST(BoundedVariantForms, ImagesAreDecodedOnlyWithinTheirBudget)
     // The same in a settings file.
     const QByteArray line = settingsLine(QByteArray::fromHex(values[3]), "@Variant(");
     EXPECT_LT(line.size(), 200'000);
-    EXPECT_FALSE(iniValuesAreBounded("[a]\n" + line + "\n"));
-    EXPECT_TRUE(
-        iniValuesAreBounded("[a]\n" + settingsLine(QByteArray::fromHex(values[4]), "@Variant(")));
+    const ini::Content refused = ini::parse("[a]\n" + line + "\n", ini::Encoding::Latin1);
+    EXPECT_EQ(refused.refusedLines, 1);
+    EXPECT_FALSE(refused.values.value("a/k").isValid());
+    const QByteArray honest = settingsLine(QByteArray::fromHex(values[4]), "@Variant(");
+    const ini::Content read = ini::parse("[a]\n" + honest + "\n", ini::Encoding::Latin1);
+    EXPECT_EQ(read.refusedLines, 0);
+    EXPECT_TRUE(read.values.value("a/k").isValid());
 
     // A screenshot of an 8K display, which compresses as well, and one of a busy screen.
     QImage blank(7680, 4320, QImage::Format_RGB32);

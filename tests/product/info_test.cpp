@@ -78,14 +78,16 @@ TEST(Info, AnythingButARegularFileReadsAsAMissingOne)
     }
 }
 
-TEST(Info, AFileWithAValueThatQtCouldNotDecodeSafelyReadsAsAMissingOne)
+TEST(Info, AValueThatCannotBeVouchedForReadsAsAMissingOne)
 {
     const QByteArray deep = "=" + test::nestedIniValue(100'000) + "\n";
     test::writeFile(test::exePath("cfgs/setup.cfg"), "[Version]\nMajorVersion=12\nVersion" + deep);
-    test::writeFile(test::scratchPath("installation/utility/install.ini"), "[A]\nb" + deep);
+    test::writeFile(test::scratchPath("installation/utility/install.ini"),
+                    "[update]\nlowerversion=2.0\nInstallPerUser" + deep);
     EXPECT_TRUE(test::runForked([] {
-        EXPECT_EQ(version(), "...");
-        EXPECT_EQ(lowerVersion(), "0.0.0.0");
+        EXPECT_EQ(version(), "12...");
+        EXPECT_EQ(lowerVersion(), "2.0");
+        EXPECT_FALSE(isInstallPerUser());
     }));
 }
 

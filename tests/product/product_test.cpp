@@ -6,6 +6,7 @@
 #include <crux/runtime/identity.h>
 #include <crux/runtime/settings.h>
 
+#include "base/inisettings.h"
 #include "support/testing.h"
 
 #include <QDateTime>
@@ -155,7 +156,7 @@ TEST(Platform, StoreSettingsNameAFileAtTheRoot)
     EXPECT_TRUE(test::runForked([] {
         auto* settings = new KUWPSettings;
         EXPECT_EQ(settings->fileName(), "/uwp.dat");
-        EXPECT_EQ(settings->format(), QSettings::IniFormat);
+        EXPECT_EQ(settings->format(), ini::format(ini::Flavour::Ini));
         EXPECT_EQ(settings->group(), "Org/Product");
 
         auto* common = new KUWPCommonSettings;

@@ -218,14 +218,14 @@ TEST(Languages, APackWhoseDescriptionIsNoRegularFileIsNotInstalled)
     }
 }
 
-TEST(Languages, ADescriptionWithAValueThatQtCouldNotDecodeSafelyReadsAsEmpty)
+TEST(Languages, ADescriptionLosesOnlyAValueThatCannotBeVouchedFor)
 {
     installLanguage("en_US");
     installLanguage("fr_FR", "FallBack=en_US\nCanBeUsedAsDisplayLanguage=false\nX="
                                  + test::nestedIniValue(100'000));
     EXPECT_TRUE(test::runForked([] {
-        EXPECT_EQ(installedLanguages(), list("en_US fr_FR"));
-        EXPECT_EQ(getFallbackLangList({"fr_FR"}), list("fr_FR fr"));
+        EXPECT_EQ(installedLanguages(), list("en_US"));
+        EXPECT_EQ(getFallbackLangList({"fr_FR"}), list("fr_FR en_US en"));
     }));
 }
 

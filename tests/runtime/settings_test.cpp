@@ -6,6 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace crux::settings {
 namespace {
@@ -135,48 +142,71 @@ TEST(Settings, ARegistryStylePathThatHoldsNoRegularFileReadsAsEmptyAndIsNotWritt
     }
 }
 
-// Qt reads the organisation's file and the system's too, so each of them is checked.
-TEST(Settings, FilesWithAValueThatQtCouldNotDecodeSafelyReadAsEmptyAndAreLeftWhole)
+// In every file that the settings read, such a value reads as absent and is written back as it
+// was, while every other key reads and changes.
+TEST(Settings, AValueThatCannotBeVouchedForReadsAsAbsentAndIsWrittenBackAsItWas)
 {
-    const QByteArray hostile = "[General]\nkey=theirs\n[6.0]\ncommon\\key=theirs\n[writer]\ndeep="
-                               + test::nestedIniValue(100'000) + "\n";
+    const QByteArray deep = "deep=" + test::nestedIniValue(100'000) + "\n";
     const QString registryFile = test::homePath(R"(.config/Tallowin/HKEY_CURRENT_USER\A\B)");
-    const QString files[] = {userFile(), test::homePath(".config/Tallowin.conf"),
-                             test::scratchPath("xdg/Tallowin/Rudezo.conf"), registryFile};
-    for (const QString& file : files) {
-        const QByteArray honest = "[General]\nkey=own\n";
-        QFile::remove(registryFile);
-        test::writeUserSettings(honest);
-        test::writeFile(file, hostile);
-        EXPECT_TRUE(test::runForked([&] {
-            init("Tallowin", "Rudezo", "6.0", "writer");
-            const QString expected = file == registryFile ? "own" : "def";
-            EXPECT_EQ(queryString("key", "def", false), expected);
-            EXPECT_EQ(queryString("key", "def", true), expected);
-            EXPECT_EQ(queryCommonRegValue(QSettings::UserScope, "key", "def"), "def");
-            EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "key", "def"), "def");
-            setValue("key", QString("new"), true);
-            setValue(QSettings::UserScope, R"(A\B)", "key", "new");
-        })) << file;
-        EXPECT_EQ(test::readFile(file), hostile) << file;
-        if (file != userFile() && file != registryFile) {
-            EXPECT_EQ(test::readFile(userFile()), honest) << file;
+    test::writeUserSettings("[6.0]\ncommon\\deep=" + deep.mid(5) + "[writer]\n" + deep
+                            + "key=own\n");
+    test::writeFile(registryFile, "[General]\n" + deep + "key=own\n");
+    EXPECT_TRUE(test::runForked([&] {
+        init("Tallowin", "Rudezo", "6.0", "writer");
+        for (const bool fresh : {false, true}) {
+            EXPECT_EQ(queryString("deep", "def", fresh), "def");
+            EXPECT_EQ(queryString("key", "def", fresh), "own");
         }
-        QFile::remove(file);
-    }
+        EXPECT_EQ(queryCommonRegValue(QSettings::UserScope, "deep", "def"), "def");
+        EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "deep", "def"), "def");
+        EXPECT_EQ(queryString(QSettings::UserScope, R"(A\B)", "key", "def"), "own");
+        setValue("key", QString("new"), false);
+        setValue(QSettings::UserScope, R"(A\B)", "key", "new");
+    }));
+    EXPECT_EQ(test::readFile(userFile()),
+              "[6.0]\ncommon\\deep=" + deep.mid(5) + "\n[writer]\n" + deep + "key=new\n");
+    EXPECT_EQ(test::readFile(registryFile), "[General]\n" + deep + "key=new\n");
 }
 
-TEST(Settings, AFileThatAnotherProcessSpoilsIsNeitherReadNorWrittenAgain)
+// Its save keeps what the other process wrote, and adds our own change.
+TEST(Settings, AFileThatAnotherProcessChangesKeepsTheirChangesAndOurs)
 {
-    const QByteArray hostile = "[writer]\ndeep=" + test::nestedIniValue(100'000) + "\n";
+    const QByteArray theirs = "[writer]\ndeep=" + test::nestedIniValue(100'000) + "\nkey=theirs\n";
     test::writeUserSettings("[writer]\nkey=own\n");
     EXPECT_TRUE(test::runForked([&] {
         init("Tallowin", "Rudezo", "6.0", "writer");
         EXPECT_EQ(queryString("key", "def", false), "own");
-        test::writeUserSettings(hostile);
+        test::writeUserSettings(theirs);
         setValue("other", QString("new"), false);
     }));
-    EXPECT_EQ(test::readFile(userFile()), hostile);
+    EXPECT_EQ(test::readFile(userFile()), theirs + "other=new\n");
+}
+
+// Qt opens the file itself and hands our reader the very bytes that it read, so a file swapped
+// in by another process is either read whole or not at all.
+TEST(Settings, AReaderSurvivesAnotherProcessSwappingAHostileFileIn)
+{
+    const QString path = test::homePath(".config/Tallowin/HKEY_CURRENT_USER\\A");
+    const QByteArray good = "key=good\n";
+    const QByteArray hostile = "key=bad\ndeep=" + test::nestedIniValue(100'000) + "\n";
+    test::writeFile(path, good);
+    std::fflush(nullptr);
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        for (int swap = 0;; ++swap) {
+            const QString next = test::writeFile(path + ".next", swap % 2 ? good : hostile);
+            ::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData());
+        }
+    }
+    EXPECT_TRUE(test::runForked([] {
+        for (int read = 0; read < 500; ++read) {
+            const QString value = queryString(QSettings::UserScope, "A", "key", "none");
+            EXPECT_TRUE(value == "good" || value == "bad") << value;
+            EXPECT_EQ(queryValue(QSettings::UserScope, "A", "deep", "none"), "none");
+        }
+    }));
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
 }
 
 } // namespace

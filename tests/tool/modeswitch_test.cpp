@@ -162,15 +162,13 @@ void spoilSettings(const QString& how)
     test::removeNonRegularFile(folder);
     if (how == "file for folder")
         test::writeFile(folder, "a file where the folder should be");
-    else if (how == "refused")
-        test::writeUserSettings("[6.0]\ndeep=" + test::nestedIniValue(100'000) + '\n');
     else
         test::putNonRegularFile(test::settingsPath(), how);
 }
 
 TEST(ModeSwitch, UnwritableSettingsFailWithOneWarningAndNoRestart)
 {
-    for (const QString& how : QStringList{"file for folder", "refused"} + test::kNonRegularFiles) {
+    for (const QString& how : QStringList{"file for folder"} + test::kNonRegularFiles) {
         spoilSettings(how);
         for (const auto& row :
              {std::pair(kWindowMode, &chooseAllInOne), {kClassic, chooseClassic}}) {

@@ -267,14 +267,14 @@ bool mayReplace(const QString& path)
 }
 
 // Qt also writes from the event loop and from destructors, and only this callback sees every
-// attempt. It flushes because QSaveFile commits even when its own last flush has failed.
+// attempt.
 bool WriteRegistryXml(QIODevice& device, const QSettings::SettingsMap& settings)
 {
     auto* const file = qobject_cast<QFileDevice*>(&device);
     if (!file || !mayReplace(file->fileName()))
         return false;
     const QByteArray xml = write(settings);
-    if (file->write(xml) != xml.size() || !file->flush())
+    if (!writeWhole(*file, xml))
         return false;
     s_knownFiles.get().learnWritten(file->fileName(), xml, settings);
     return true;

@@ -3,7 +3,7 @@
 #include "compat/registry/qtregistry.h"
 
 #include "base/comobject.h"
-#include "base/regularfile.h"
+#include "base/settingsfile.h"
 #include "base/suite.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ HRESULT KQtRegistry::OpenSys(HKEY root, const WCHAR* subkey)
 HRESULT KQtRegistry::OpenIni(const WCHAR* path)
 {
     const QString file = settingsFileName(QStringView(path).toString());
-    m_store.open(std::make_unique<QSettings>(file, QSettings::IniFormat));
+    m_store.open(std::make_unique<QSettings>(file, ini::format(ini::Flavour::Ini)));
     return S_OK;
 }
 
@@ -172,10 +172,9 @@ HRESULT KQtRegistry::RenameKey(HKEY key, const WCHAR* newName)
         if (!m_store.canHold(setting.key(), setting.value()))
             return E_INVALIDARG;
     }
-    for (auto setting = moved.begin(); setting != moved.end(); ++setting) {
-        if (const HRESULT status = m_store.setValue(setting.key(), setting.value()); FAILED(status))
-            return status;
-    }
+    // All are set, or none; a removal is never refused for want of room.
+    if (const HRESULT status = m_store.setValues(moved); FAILED(status))
+        return status;
     return m_store.removeGroup(from);
 }
 

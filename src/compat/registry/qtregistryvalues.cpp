@@ -1,6 +1,7 @@
 #include "compat/registry/qtregistry.h"
 
 #include "base/comobject.h"
+#include "base/settingsfile.h"
 
 namespace crux {
 
@@ -20,7 +21,7 @@ QString KQtRegistry::callersName(const QString& stored) const
 QString KQtRegistry::settingOf(HKEY key, QStringView name) const
 {
     const QString stored = storedName(name);
-    if (!key || stored.split(u'/').contains(QString()))
+    if (!key || hasEmptyComponent(stored))
         return QString();
     return joinPath(groupOf(key), stored);
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <new>
 
 namespace crux {
@@ -55,26 +56,31 @@ bool SettingsStore::openTemporaryCopy(const QByteArray& xml)
     return true;
 }
 
-bool SettingsStore::canHoldGroup(const QString& group) const
+bool SettingsStore::isCfg() const
+{
+    return m_settings->format() == cfgformat::id();
+}
+
+bool SettingsStore::canHoldGroup(QStringView group) const
 {
     if (isCfg())
         return cfgformat::canHoldText(group);
     // Qt writes every spelling of this section as "General".
-    const QString section = group.section(u'/', 0, 0);
+    const QStringView section = group.left(group.indexOf(u'/'));
     const QLatin1String general("General");
     return section == general || section.compare(general, Qt::CaseInsensitive) != 0;
 }
 
 bool SettingsStore::canHold(const QString& key, const QVariant& value) const
 {
-    QStringList groups = key.split(u'/');
-    if (groups.contains(QString()))
+    if (hasEmptyComponent(key) || key.count(u'/') > kMaxKeyDepth)
         return false;
-    const QString name = groups.takeLast();
-    if (groups.size() > kMaxKeyDepth || !canHoldGroup(groups.join(u'/')))
+    const int nameStart = key.lastIndexOf(u'/') + 1;
+    if (!canHoldGroup(QStringView(key).left(std::max(nameStart - 1, 0))))
         return false;
     return !isCfg()
-           || (cfgformat::canHoldValueName(name) && cfgformat::canHoldText(value.toString()));
+           || (cfgformat::canHoldValueName(key.mid(nameStart))
+               && cfgformat::canHoldText(value.toString()));
 }
 
 QVariant SettingsStore::value(const QString& key) const
@@ -82,52 +88,37 @@ QVariant SettingsStore::value(const QString& key) const
     return m_settings->value(key);
 }
 
-// Qt reads a section of an INI file only when a key in it is asked for, and a group's listing asks
-// only for the group's own section. Another program may give a subkey a section of its own
-// ("[K\\sub]"), which Qt then leaves out. A listing at the top reads every section.
-void SettingsStore::readAllSections() const
-{
-    if (!isCfg())
-        m_settings->childKeys();
-}
-
 QStringList SettingsStore::childGroups(const QString& group) const
 {
-    readAllSections();
     const SettingsGroup entered(*m_settings, group);
     return m_settings->childGroups();
 }
 
 QStringList SettingsStore::childKeys(const QString& group) const
 {
-    readAllSections();
     const SettingsGroup entered(*m_settings, group);
     return m_settings->childKeys();
 }
 
 QStringList SettingsStore::allKeys(const QString& group) const
 {
-    readAllSections();
     const SettingsGroup entered(*m_settings, group);
     return m_settings->allKeys();
 }
 
 // All settings objects on one file share their changes, and write them when they please. So a
 // read-only store moves to a copy before its first change.
-bool SettingsStore::beginChange(qint64 growth)
+HRESULT SettingsStore::change(const QVector<ini::Change>& changes)
 {
-    // Our own format notices a full disk when it writes, and never replaces what it cannot read.
-    if (!isCfg() && !canSaveChange(*m_settings, growth))
-        return false;
     if (m_isReadOnly && !m_wasChanged
         && !openTemporaryCopy(cfgformat::write(ownSettings(allKeys(QString())))))
-        return false;
-    if (!restoreCopy())
-        return false;
+        return E_FAIL;
+    if (!restoreCopy() || !writeChanges(*m_settings, changes))
+        return E_FAIL;
     m_wasChanged = true;
     m_hasUnsavedChanges = true;
     keepForExitSave();
-    return true;
+    return S_OK;
 }
 
 // Those of `keys` that are in our own file, and not merely in the ones that Qt falls back on.
@@ -145,24 +136,26 @@ QSettings::SettingsMap SettingsStore::ownSettings(const QStringList& keys)
 
 HRESULT SettingsStore::setValue(const QString& key, const QVariant& value)
 {
-    if (!beginChange(growthBound(key, value)))
-        return E_FAIL;
-    m_settings->setValue(key, value);
-    return S_OK;
+    return change({{key, value}});
 }
 
-// Qt can only remove a value and the group of the same name together. The survivors were in the
-// file already, so it does not grow.
+HRESULT SettingsStore::setValues(const QSettings::SettingsMap& values)
+{
+    QVector<ini::Change> changes;
+    for (auto value = values.begin(); value != values.end(); ++value)
+        changes.append({value.key(), value.value()});
+    return change(changes);
+}
+
+// Qt can only remove a value and the group of the same name together, so the survivors are set
+// again in the same change.
 HRESULT SettingsStore::removeAllBut(const QString& key, const QStringList& kept)
 {
-    if (!beginChange(0))
-        return E_FAIL;
-    readAllSections();
     const QSettings::SettingsMap survivors = ownSettings(kept);
-    m_settings->remove(key);
+    QVector<ini::Change> changes{{key, std::nullopt}};
     for (auto survivor = survivors.begin(); survivor != survivors.end(); ++survivor)
-        m_settings->setValue(survivor.key(), survivor.value());
-    return S_OK;
+        changes.append({survivor.key(), survivor.value()});
+    return change(changes);
 }
 
 HRESULT SettingsStore::removeValue(const QString& key)

@@ -3,6 +3,7 @@
 #include <crux/compat/stream.h>
 
 #include "base/exitsave.h"
+#include "base/inisettings.h"
 
 #include <QSettings>
 #include <QTemporaryFile>
@@ -27,11 +28,11 @@ public:
     HRESULT openCfgStream(IStream* stream, bool readOnly);
     ///@}
 
-    bool isCfg() const { return m_settings->format() >= QSettings::CustomFormat1; }
+    bool isCfg() const;
 
     /// Whether the format gives back this group, or this setting, as it is.
     ///@{
-    bool canHoldGroup(const QString& group) const;
+    bool canHoldGroup(QStringView group) const;
     bool canHold(const QString& key, const QVariant& value) const;
     ///@}
 
@@ -49,6 +50,7 @@ public:
     /// read-only and no file can be made to keep its changes apart.
     ///@{
     HRESULT setValue(const QString& key, const QVariant& value);
+    HRESULT setValues(const QSettings::SettingsMap& values);
     HRESULT removeValue(const QString& key);
     HRESULT removeGroup(const QString& group);
     ///@}
@@ -58,10 +60,9 @@ public:
     void saveBeforeExit() override;
 
 private:
-    void readAllSections() const;
     bool openTemporaryCopy(const QByteArray& xml);
     bool restoreCopy();
-    bool beginChange(qint64 growth);
+    HRESULT change(const QVector<ini::Change>& changes);
     QSettings::SettingsMap ownSettings(const QStringList& keys);
     HRESULT removeAllBut(const QString& key, const QStringList& kept);
     HRESULT copyToStream();

@@ -365,21 +365,66 @@ TEST(SettingsRegistry, AnythingButARegularFileOpensAsMissingAndIsLeftAlone)
     }
 }
 
-TEST(SettingsRegistry, AFileWithAValueThatQtCouldNotDecodeSafelyOpensEmptyAndIsLeftWhole)
+// Such a value reads as absent, and goes back to the file as it was; the rest reads and changes.
+TEST(SettingsRegistry, AValueThatCannotBeVouchedForCostsThatValueAlone)
 {
-    const QByteArray hostile = "[G]\na=1\nb=" + nestedIniValue(100'000) + "\n";
-    const QString ini = writeFile(homePath("r.ini"), hostile);
-    const QString user = writeFile(homePath(".config/Maker/App.conf"), hostile);
+    const QByteArray deep = "b=" + nestedIniValue(100'000) + "\n";
+    const QString ini = writeFile(homePath("r.ini"), "[G]\na=1\n" + deep);
+    const QString user = writeFile(homePath(".config/Maker/App.conf"), "[G]\na=1\n" + deep);
     EXPECT_TRUE(runForked([&] {
         for (const Registry& registry :
              {openIni(ini), openSystem(HKEY_CURRENT_USER, u"Maker/App")}) {
-            EXPECT_EQ(dump(registry), QStringList());
-            EXPECT_EQ(registry->SetString(registry->GetRootKey(), u"a", u"2"), E_FAIL);
-            registry->Save();
+            const Key group(registry, "G");
+            EXPECT_EQ(registry->GetInt(group, u"a", nullptr), 1);
+            HRESULT status = S_OK;
+            registry->GetString(group, u"b", &status);
+            EXPECT_EQ(status, E_INVALIDARG);
+            EXPECT_EQ(registry->SetString(group, u"a", u"2"), S_OK);
+            EXPECT_EQ(registry->Save(), S_OK);
         }
     }));
-    EXPECT_EQ(readFile(ini), hostile);
-    EXPECT_EQ(readFile(user), hostile);
+    EXPECT_EQ(readFile(ini), "[G]\na=2\n" + deep);
+    EXPECT_EQ(readFile(user), "[G]\na=2\n" + deep);
+}
+
+// Another program may give a subkey a section of its own, before or after its parent's.
+TEST(SettingsRegistry, EveryValueOfAForeignFileIsFoundWhateverTheOrderOfItsSections)
+{
+    const QByteArray layouts[] = {
+        "[K]\na=1\n[K\\sub]\nx=3\n[K\\sub\\deep]\ny=4\n",
+        "[K\\sub\\deep]\ny=4\n[K\\sub]\nx=3\n[K]\na=1\n",
+        "[K\\sub]\nx=3\n[K]\na=1\n[K\\sub\\deep]\ny=4\n",
+    };
+    for (const QByteArray& layout : layouts) {
+        SCOPED_TRACE(layout.toStdString());
+        const QString path = writeFile(homePath("foreign.ini"), layout);
+        const Registry registry = openIni(path);
+        HRESULT status = E_FAIL;
+        EXPECT_EQ(QString::fromUtf16(registry->GetString(Key(registry, "K\\sub"), u"x", &status)),
+                  "3");
+        EXPECT_EQ(status, S_OK);
+        EXPECT_EQ(registry->RenameValue(Key(registry, "K\\sub"), u"x", u"z"), S_OK);
+        EXPECT_EQ(registry->DeleteValue(Key(registry, "K\\sub\\deep"), u"y"), S_OK);
+        EXPECT_EQ(registry->Save(), S_OK);
+        EXPECT_EQ(readFile(path), "[K]\na=1\nsub\\z=3\n");
+    }
+}
+
+// Renaming a key copies all its values or none.
+TEST(SettingsRegistry, ARenameThatDoesNotFitChangesNothing)
+{
+    const QByteArray before =
+        "[A]\nfirst=" + QByteArray(5000, 'f') + "\nsecond=" + QByteArray(5000, 's') + "\n";
+    const QString path = writeFile(homePath("r.ini"), before);
+    EXPECT_TRUE(runForked([&] {
+        limitFileSize(17'500);
+        const Registry registry = openIni(path);
+        EXPECT_EQ(registry->RenameKey(Key(registry, "A"), u"B"), E_FAIL);
+        HKEY key = nullptr;
+        EXPECT_EQ(registry->OpenKey(registry->GetRootKey(), u"B", &key), E_FAIL);
+        EXPECT_EQ(registry->Save(), S_OK);
+    }));
+    EXPECT_EQ(readFile(path), before);
 }
 
 } // namespace

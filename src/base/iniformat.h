@@ -1,0 +1,61 @@
+#pragma once
+
+// The bytes of an INI file, read and written exactly as Qt's own INI format reads and writes them,
+// so that a peer that uses plain QSettings sees the same settings in the same file. Only the
+// streamed values differ: each goes through readBoundedVariant, and one that it refuses reads as
+// an invalid value whose bytes are kept to be written back as they were.
+//
+//     ini::Content content = ini::parse(bytes, ini::Encoding::Latin1);
+//     content.values.insert(QStringLiteral("View/zoom"), 120);
+//     const QByteArray file = ini::write(content, ini::Encoding::Latin1);
+
+#include <QByteArray>
+#include <QHash>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+namespace crux::ini {
+
+/// How the text of values is encoded. In Latin-1 each byte is a character and a writer escapes
+/// every character beyond ASCII; in UTF-8 it writes them as they are, which Qt does once its
+/// settings have the codec "UTF-8". A file that starts with UTF-8's byte-order mark is read in
+/// UTF-8 whatever is asked, and is then written in UTF-8 too.
+enum class Encoding { Latin1, Utf8 };
+
+/// What one file holds.
+struct Content {
+    /// Keys as `QSettings` names them ("Section/name"). A value that cannot be vouched for is an
+    /// invalid `QVariant`, and its bytes are in `verbatim`.
+    QSettings::SettingsMap values;
+    /// The bytes after the '=' of the line of each value that reads as invalid but is not
+    /// "@Invalid()", written back as they are.
+    QHash<QString, QByteArray> verbatim;
+    /// The file starts with a byte-order mark.
+    bool isUtf8 = false;
+    /// How many lines held a value that could not be vouched for, lines of a key that a later
+    /// line sets again included.
+    int refusedLines = 0;
+};
+
+/// The settings of the INI file `bytes`. Every file reads: a line that is no setting is skipped,
+/// and a value that cannot be vouched for costs that value alone.
+Content parse(const QByteArray& bytes, Encoding encoding);
+
+/// The file that Qt's INI format writes for `content.values`, sections sorted by name and keys by
+/// name within each, in `encoding` (UTF-8 as well when `content.isUtf8`). A key that has bytes in
+/// `content.verbatim` gets those bytes as its value.
+QByteArray write(const Content& content, Encoding encoding);
+
+/// The bytes that `write` spends on one setting: the line of the value under `name` within its
+/// section, or that of `verbatim` when it is not null, and the header of a section.
+///@{
+qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
+                Encoding encoding);
+qint64 headerSize(const QString& section);
+///@}
+
+/// Where `write` puts `key`: the text before its first '/', or an empty one for [General].
+QString sectionOf(const QString& key);
+
+} // namespace crux::ini

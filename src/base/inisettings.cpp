@@ -1,0 +1,309 @@
+#include "base/inisettings.h"
+
+#include "base/iniformat.h"
+#include "base/once.h"
+#include "base/regularfile.h"
+#include "base/wholefile.h"
+
+#include <QFileDevice>
+#include <QHash>
+#include <QVarLengthArray>
+
+#include <mutex>
+
+namespace crux::ini {
+namespace {
+
+// The size of the file that a save would write now, and the number of keys in each section.
+struct Book {
+    qint64 size = 0;
+    QHash<QString, int> sectionKeys;
+};
+
+// What this process knows of one file. Qt's view of a file is the map that it last handed our
+// write function, or got from our read function; what is on disk may be more.
+struct FileState {
+    QByteArray disk;                 // as last read or written
+    Content content;                 // what `disk` holds
+    QSettings::SettingsMap believed; // what Qt holds as the file's settings
+    bool readsInUtf8 = false;        // Qt keeps reading in UTF-8 once it has seen a mark
+    // The changes noted since the last save, with the size of each value's line.
+    QHash<QString, std::pair<QVariant, qint64>> changed;
+    QVector<QString> removed;
+    std::optional<Book> book; // built when a change is first noted
+};
+
+// Never destroyed: Qt calls our functions when the process ends too.
+struct FileStates {
+    std::mutex mutex;
+    QHash<QString, FileState> byPath;
+};
+
+Once<FileStates> s_states;
+
+Encoding encodingOf(Flavour flavour)
+{
+    return flavour == Flavour::Utf8 ? Encoding::Utf8 : Encoding::Latin1;
+}
+
+bool isBelow(const QString& key, const QString& group)
+{
+    return group.isEmpty()
+           || (key.startsWith(group)
+               && (key.size() == group.size() || key.at(group.size()) == u'/'));
+}
+
+// The keys below a group sort among others that merely start with its name ("A b" before "A/x").
+void removeBelow(QSettings::SettingsMap& values, QHash<QString, QByteArray>& verbatim,
+                 const QString& group)
+{
+    for (auto value = values.lowerBound(group);
+         value != values.end() && value.key().startsWith(group);) {
+        value = isBelow(value.key(), group) ? values.erase(value) : std::next(value);
+    }
+    for (auto bytes = verbatim.begin(); bytes != verbatim.end();)
+        bytes = isBelow(bytes.key(), group) ? verbatim.erase(bytes) : std::next(bytes);
+}
+
+// The disk's content with the changes noted since.
+Content withNotedChanges(const FileState& state)
+{
+    Content content = state.content;
+    for (const QString& group : state.removed)
+        removeBelow(content.values, content.verbatim, group);
+    for (auto change = state.changed.cbegin(); change != state.changed.cend(); ++change) {
+        content.values.insert(change.key(), change.value().first);
+        content.verbatim.remove(change.key());
+    }
+    return content;
+}
+
+QHash<QString, int> sectionKeysOf(const QSettings::SettingsMap& values)
+{
+    QHash<QString, int> counts;
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        ++counts[sectionOf(value.key())];
+    return counts;
+}
+
+Book bookOf(const FileState& state, Encoding encoding)
+{
+    const Content content = withNotedChanges(state);
+    return {write(content, encoding).size(), sectionKeysOf(content.values)};
+}
+
+QStringView nameOf(const QString& key)
+{
+    return QStringView(key).mid(key.indexOf(u'/') + 1);
+}
+
+// The size of the line that `key` has now, or nothing when it has none.
+std::optional<qint64> currentLineSize(const FileState& state, const QString& key, Encoding encoding)
+{
+    if (const auto change = state.changed.constFind(key); change != state.changed.cend())
+        return change.value().second;
+    for (const QString& group : state.removed) {
+        if (isBelow(key, group))
+            return std::nullopt;
+    }
+    const auto value = state.content.values.constFind(key);
+    if (value == state.content.values.cend())
+        return std::nullopt;
+    return lineSize(nameOf(key), value.value(), state.content.verbatim.value(key), encoding);
+}
+
+class FileFormat
+{
+public:
+    static bool read(QIODevice& device, QSettings::SettingsMap& map, Encoding encoding);
+    static bool write(QIODevice& device, const QSettings::SettingsMap& map, Encoding encoding);
+};
+
+template <Flavour flavour>
+bool readFlavour(QIODevice& device, QSettings::SettingsMap& map)
+{
+    return FileFormat::read(device, map, encodingOf(flavour));
+}
+
+template <Flavour flavour>
+bool writeFlavour(QIODevice& device, const QSettings::SettingsMap& map)
+{
+    return FileFormat::write(device, map, encodingOf(flavour));
+}
+
+QSettings::Format registered(const char* extension, QSettings::ReadFunc read,
+                             QSettings::WriteFunc write)
+{
+    return QSettings::registerFormat(QLatin1String(extension), read, write, Qt::CaseSensitive);
+}
+
+// Qt opened the file itself, so it is the file that Qt will look at again; whatever a path held
+// a moment ago does not count.
+bool FileFormat::read(QIODevice& device, QSettings::SettingsMap& map, Encoding encoding)
+{
+    const auto* file = qobject_cast<QFileDevice*>(&device);
+    const QByteArray bytes = device.readAll();
+    FileStates& states = s_states.get();
+    const std::lock_guard lock(states.mutex);
+    FileState scratch;
+    FileState& state =
+        file && !file->fileName().isEmpty() ? states.byPath[file->fileName()] : scratch;
+    state.content = parse(bytes, state.readsInUtf8 ? Encoding::Utf8 : encoding);
+    state.readsInUtf8 |= state.content.isUtf8;
+    state.disk = bytes;
+    state.believed = state.content.values;
+    state.book.reset();
+    map = state.believed;
+    return true;
+}
+
+void applyOwnChanges(const QSettings::SettingsMap& believed, const QSettings::SettingsMap& map,
+                     Content& content)
+{
+    for (auto value = map.cbegin(); value != map.cend(); ++value) {
+        const auto before = believed.constFind(value.key());
+        if (before == believed.cend() || before.value() != value.value()) {
+            content.values.insert(value.key(), value.value());
+            content.verbatim.remove(value.key());
+        }
+    }
+    for (auto before = believed.cbegin(); before != believed.cend(); ++before) {
+        if (!map.contains(before.key())) {
+            content.values.remove(before.key());
+            content.verbatim.remove(before.key());
+        }
+    }
+}
+
+// Qt calls this under its lock of the file, with a QSaveFile that it commits only if we succeed.
+bool FileFormat::write(QIODevice& device, const QSettings::SettingsMap& map, Encoding encoding)
+{
+    auto* const file = qobject_cast<QFileDevice*>(&device);
+    if (!file || file->fileName().isEmpty() || holdsNonRegularFile(file->fileName()))
+        return false;
+    const QString path = file->fileName();
+    const std::optional<QByteArray> onDisk = readWholeFile(path);
+    if (!onDisk && regularFileSize(path) != 0)
+        return false; // there, but unreadable: no telling what a save would lose
+    FileStates& states = s_states.get();
+    const std::lock_guard lock(states.mutex);
+    FileState& state = states.byPath[path];
+    if (state.readsInUtf8)
+        encoding = Encoding::Utf8;
+    const QByteArray now = onDisk.value_or(QByteArray());
+    if (now != state.disk) {
+        state.content = parse(now, encoding);
+        state.readsInUtf8 |= state.content.isUtf8;
+        state.disk = now;
+    }
+    Content content = state.content;
+    applyOwnChanges(state.believed, map, content);
+    const QByteArray bytes = ini::write(content, encoding);
+    if (!writeWhole(*file, bytes))
+        return false;
+    state.disk = bytes;
+    state.book = Book{bytes.size(), sectionKeysOf(content.values)};
+    state.content = std::move(content);
+    state.believed = map;
+    state.changed.clear();
+    state.removed.clear();
+    return true;
+}
+
+// The bytes that setting `key` to a line of `after` bytes adds, counted into `book`.
+qint64 growthBy(const FileState& state, const QString& key, qint64 after, Encoding encoding,
+                Book& book)
+{
+    if (const std::optional<qint64> before = currentLineSize(state, key, encoding))
+        return after - *before;
+    const QString section = sectionOf(key);
+    int& keys = book.sectionKeys[section];
+    if (keys++ != 0)
+        return after;
+    const qint64 separator = book.sectionKeys.size() > 1 ? 1 : 0;
+    return after + headerSize(section) + separator;
+}
+
+} // namespace
+
+QSettings::Format format(Flavour flavour)
+{
+    static const QSettings::Format native =
+        registered("conf", readFlavour<Flavour::Native>, writeFlavour<Flavour::Native>);
+    static const QSettings::Format ini =
+        registered("ini", readFlavour<Flavour::Ini>, writeFlavour<Flavour::Ini>);
+    static const QSettings::Format utf8 =
+        registered("ini", readFlavour<Flavour::Utf8>, writeFlavour<Flavour::Utf8>);
+    switch (flavour) {
+    case Flavour::Native:
+        return native;
+    case Flavour::Ini:
+        return ini;
+    case Flavour::Utf8:
+        break;
+    }
+    return utf8;
+}
+
+QSettings::Format replacing(QSettings::Format format)
+{
+    if (format == QSettings::NativeFormat)
+        return ini::format(Flavour::Native);
+    if (format == QSettings::IniFormat)
+        return ini::format(Flavour::Ini);
+    return format;
+}
+
+bool isOurs(QSettings::Format format)
+{
+    return format != QSettings::InvalidFormat
+           && (format == ini::format(Flavour::Native) || format == ini::format(Flavour::Ini)
+               || format == ini::format(Flavour::Utf8));
+}
+
+void noteRemoval(FileState& state, const QString& group)
+{
+    for (auto line = state.changed.begin(); line != state.changed.end();)
+        line = isBelow(line.key(), group) ? state.changed.erase(line) : std::next(line);
+    state.removed.append(group);
+    state.book.reset();
+}
+
+// A change that does not make the file larger than it is with the changes noted before cannot
+// make a save fail that would succeed without it, so only a change that grows the file is put to
+// `fits`. A removal is counted as no change of size, and the file's size is counted anew at the
+// next change. The changes of one call are taken to name different settings.
+bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
+                 const std::function<bool(qint64)>& fits)
+{
+    const Encoding encoding =
+        settings.format() == ini::format(Flavour::Utf8) ? Encoding::Utf8 : Encoding::Latin1;
+    FileStates& states = s_states.get();
+    const std::lock_guard lock(states.mutex);
+    FileState& state = states.byPath[settings.fileName()];
+    const Encoding used = state.readsInUtf8 ? Encoding::Utf8 : encoding;
+    if (!state.book)
+        state.book = bookOf(state, used);
+    Book book = *state.book;
+    QVarLengthArray<qint64, 4> lines(changes.size());
+    for (int index = 0; index < changes.size(); ++index) {
+        const auto& [key, value] = changes.at(index);
+        if (!value)
+            continue;
+        lines[index] = lineSize(nameOf(key), *value, {}, used);
+        book.size += growthBy(state, key, lines[index], used, book);
+    }
+    if (book.size > state.book->size && !fits(book.size))
+        return false;
+    state.book = std::move(book);
+    for (int index = 0; index < changes.size(); ++index) {
+        const auto& [key, value] = changes.at(index);
+        if (value)
+            state.changed.insert(key, {*value, lines[index]});
+        else
+            noteRemoval(state, key);
+    }
+    return true;
+}
+
+} // namespace crux::ini

@@ -1,0 +1,340 @@
+// Writing an INI file as Qt's INI format writes it.
+
+#include "base/iniformat.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QMap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <QVector>
+
+#include <algorithm>
+
+namespace crux::ini {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+bool isPlainKeyCharacter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+           || c == u'_' || c == u'-' || c == u'.';
+}
+
+// Most keys and texts need no escape, and go to the file as they are but for the separators of
+// a key's groups.
+void appendPlain(QStringView text, QByteArray& out, bool quoted, bool isKey)
+{
+    const int start = out.size();
+    out.resize(start + text.size() + (quoted ? 2 : 0));
+    char* next = out.data() + start;
+    if (quoted)
+        *next++ = '"';
+    for (const QChar unit : text)
+        *next++ = isKey && unit == u'/' ? '\\' : char(unit.unicode());
+    if (quoted)
+        *next = '"';
+}
+
+// The bytes of a key that needs no number escapes, or -1.
+int plainKeySize(QStringView key)
+{
+    const auto isPlain = [](QChar unit) {
+        return unit == u'/' || isPlainKeyCharacter(unit.unicode());
+    };
+    return std::all_of(key.begin(), key.end(), isPlain) ? key.size() : -1;
+}
+
+bool isPlainTextCharacter(QChar unit)
+{
+    return unit >= u' ' && unit < u'\x7f' && unit != u'"' && unit != u'\\';
+}
+
+// The bytes of a text that needs no escapes, with the quotes that keep a ';', ',' or '=' and
+// space at either end; or -1.
+int plainTextSize(QStringView text)
+{
+    bool needsQuotes = text.startsWith(u' ') || text.endsWith(u' ');
+    for (const QChar unit : text) {
+        if (!isPlainTextCharacter(unit))
+            return -1;
+        needsQuotes |= unit == u';' || unit == u',' || unit == u'=';
+    }
+    return text.size() + (needsQuotes ? 2 : 0);
+}
+
+// '/' becomes '\\', and every character but a letter, a digit, "_", "-" and "." a number.
+void appendKey(QStringView key, QByteArray& out)
+{
+    if (plainKeySize(key) >= 0) {
+        appendPlain(key, out, false, true);
+        return;
+    }
+    for (const QChar unit : key) {
+        const char16_t c = unit.unicode();
+        if (c == u'/') {
+            out += '\\';
+        } else if (isPlainKeyCharacter(c)) {
+            out += char(c);
+        } else if (c <= 0xff) {
+            out += '%';
+            out += kHexDigits[c / 16];
+            out += kHexDigits[c % 16];
+        } else {
+            out += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHexDigits[(c >> shift) & 0xf];
+        }
+    }
+}
+
+void appendHexEscape(char16_t c, QByteArray& out)
+{
+    out += "\\x";
+    out += QByteArray::number(c, 16);
+}
+
+// A character of UTF-8 alone, as Qt's encoder gives it without state: half of a pair gives
+// nothing.
+void appendUtf8(char16_t c, QByteArray& out)
+{
+    if (c >= 0xd800 && c <= 0xdfff)
+        return;
+    if (c < 0x800) {
+        out += char(0xc0 | (c >> 6));
+    } else {
+        out += char(0xe0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+    }
+    out += char(0x80 | (c & 0x3f));
+}
+
+// C's escapes; a digit after a number escape is escaped too, for it would extend the number.
+// Quotes keep a ';', ',' or '=' and space at either end.
+void appendText(const QString& text, QByteArray& out, Encoding encoding)
+{
+    if (const int plainSize = plainTextSize(text); plainSize >= 0) {
+        appendPlain(text, out, plainSize != text.size(), false);
+        return;
+    }
+    const bool useUtf8 = encoding == Encoding::Utf8
+                         && !text.startsWith(QLatin1String("@ByteArray("))
+                         && !text.startsWith(QLatin1String("@Variant("));
+    const int start = out.size();
+    bool needsQuotes = false;
+    bool escapeNextIfDigit = false;
+    for (const QChar unit : text) {
+        const char16_t c = unit.unicode();
+        needsQuotes |= c == u';' || c == u',' || c == u'=';
+        const bool isHexDigit =
+            (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (escapeNextIfDigit && isHexDigit) {
+            appendHexEscape(c, out);
+            continue;
+        }
+        escapeNextIfDigit = false;
+        switch (c) {
+        case u'\0':
+            out += "\\0";
+            escapeNextIfDigit = true;
+            break;
+        case u'\a':
+            out += "\\a";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        case u'\v':
+            out += "\\v";
+            break;
+        case u'"':
+        case u'\\':
+            out += '\\';
+            out += char(c);
+            break;
+        default:
+            if (c <= 0x1f || (c >= 0x7f && !useUtf8)) {
+                appendHexEscape(c, out);
+                escapeNextIfDigit = true;
+            } else if (c >= 0x80) {
+                appendUtf8(c, out);
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    if (needsQuotes || (out.size() > start && (out.at(start) == ' ' || out.endsWith(' ')))) {
+        out.insert(start, '"');
+        out += '"';
+    }
+}
+
+QString streamedText(const QVariant& value)
+{
+    const bool isTime = value.userType() == QMetaType::QDateTime;
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(isTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+        stream << value;
+    }
+    return QLatin1String(isTime ? "@DateTime(" : "@Variant(")
+           + QLatin1String(bytes.constData(), bytes.size()) + u')';
+}
+
+// The text of one value: a few types have a text form, "@" marks every other, and a text that
+// starts with "@" gets another.
+QString textOf(const QVariant& value)
+{
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("@Invalid()");
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return QLatin1String("@ByteArray(") + QLatin1String(bytes.constData(), bytes.size()) + u')';
+    }
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::QKeySequence: {
+        QString text = value.toString();
+        if (text.contains(QChar::Null))
+            return QLatin1String("@String(") + text + u')';
+        return text.startsWith(u'@') ? u'@' + text : text;
+    }
+    case QMetaType::QRect: {
+        const QRect r = value.toRect();
+        return QString::asprintf("@Rect(%d %d %d %d)", r.x(), r.y(), r.width(), r.height());
+    }
+    case QMetaType::QSize: {
+        const QSize s = value.toSize();
+        return QString::asprintf("@Size(%d %d)", s.width(), s.height());
+    }
+    case QMetaType::QPoint: {
+        const QPoint p = value.toPoint();
+        return QString::asprintf("@Point(%d %d)", p.x(), p.y());
+    }
+    default:
+        return streamedText(value);
+    }
+}
+
+// A string list, and a list of any other length than one, is written item by item; the empty
+// list as "@Invalid()", which reads back as no value.
+void appendValue(const QVariant& value, QByteArray& out, Encoding encoding)
+{
+    const int type = value.userType();
+    const bool isList = type == QMetaType::QStringList
+                        || (type == QMetaType::QVariantList && value.toList().size() != 1);
+    if (!isList) {
+        appendText(textOf(value), out, encoding);
+        return;
+    }
+    const QVariantList items = value.toList();
+    if (items.isEmpty())
+        out += "@Invalid()";
+    for (int i = 0; i < items.size(); ++i) {
+        if (i != 0)
+            out += ", ";
+        appendText(textOf(items.at(i)), out, encoding);
+    }
+}
+
+void appendLine(QStringView name, const QVariant& value, const QByteArray& verbatim,
+                QByteArray& out, Encoding encoding)
+{
+    appendKey(name, out);
+    out += '=';
+    if (verbatim.isNull())
+        appendValue(value, out, encoding);
+    else
+        out += verbatim;
+    out += '\n';
+}
+
+void appendHeader(const QString& section, QByteArray& out)
+{
+    QByteArray name;
+    appendKey(section, name);
+    if (name.isEmpty())
+        out += "[General]";
+    else if (name.compare("general", Qt::CaseInsensitive) == 0)
+        out += "[%General]";
+    else
+        out += '[' + name + ']';
+    out += '\n';
+}
+
+} // namespace
+
+QString sectionOf(const QString& key)
+{
+    const int slash = key.indexOf(u'/');
+    return slash == -1 ? QString() : key.left(slash);
+}
+
+QByteArray write(const Content& content, Encoding encoding)
+{
+    if (content.isUtf8)
+        encoding = Encoding::Utf8;
+    using Setting = QSettings::SettingsMap::const_iterator;
+    QMap<QString, QVector<Setting>> sections;
+    for (Setting setting = content.values.cbegin(); setting != content.values.cend(); ++setting)
+        sections[sectionOf(setting.key())].append(setting);
+    QByteArray out;
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        if (section != sections.cbegin())
+            out += '\n';
+        appendHeader(section.key(), out);
+        for (const Setting& setting : section.value()) {
+            const int nameStart = setting.key().indexOf(u'/') + 1;
+            appendLine(QStringView(setting.key()).mid(nameStart), setting.value(),
+                       content.verbatim.value(setting.key()), out, encoding);
+        }
+    }
+    return out;
+}
+
+// Counted at every change, so a plain text is counted without being written.
+qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
+                Encoding encoding)
+{
+    if (verbatim.isNull() && value.userType() == QMetaType::QString) {
+        const auto& text = *static_cast<const QString*>(value.constData());
+        const int nameSize = plainKeySize(name);
+        const int textSize = text.startsWith(u'@') ? -1 : plainTextSize(text);
+        if (nameSize >= 0 && textSize >= 0)
+            return nameSize + textSize + 2;
+    }
+    QByteArray line;
+    appendLine(name, value, verbatim, line, encoding);
+    return line.size();
+}
+
+qint64 headerSize(const QString& section)
+{
+    QByteArray header;
+    appendHeader(section, header);
+    return header.size();
+}
+
+} // namespace crux::ini

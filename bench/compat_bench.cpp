@@ -2,8 +2,13 @@
 
 #include <crux/compat/memstream.h>
 #include <crux/compat/minixml.h>
+#include <crux/compat/registryfactories.h>
+
+#include "support/scratch.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QSettings>
 
 #include <expat.h>
 #include <malloc.h>
@@ -198,12 +203,55 @@ void peerWrites(benchmark::State& state)
     }
 }
 
+constexpr int kListedKeys = 10'000;
+
+// An INI file of that many keys, each with one value.
+QString fileOfManyKeys()
+{
+    const QString path = test::homePath("bench-listing.ini");
+    if (!QFile::exists(path)) {
+        QSettings settings(path, QSettings::IniFormat);
+        for (int index = 0; index < kListedKeys; ++index)
+            settings.setValue(QString("key%1/value").arg(index), index);
+    }
+    return path;
+}
+
+// A walk over every key by index, as a host lists the keys of a registry.
+void ourListing(benchmark::State& state)
+{
+    const QString path = fileOfManyKeys();
+    IKRegistry* registry = nullptr;
+    if (FAILED(_XCreateIniRegistry(reinterpret_cast<const WCHAR*>(path.utf16()), &registry)))
+        return state.SkipWithError("no registry");
+    for ([[maybe_unused]] auto iteration : state) {
+        HRESULT status = S_OK;
+        int index = 0;
+        while (status == S_OK)
+            benchmark::DoNotOptimize(registry->EnumKey(registry->GetRootKey(), index++, &status));
+        if (index != kListedKeys + 1)
+            return state.SkipWithError("a key was missed");
+    }
+    registry->Release();
+}
+
+void peerListing(benchmark::State& state)
+{
+    const QSettings peer(fileOfManyKeys(), QSettings::IniFormat);
+    for ([[maybe_unused]] auto iteration : state) {
+        for (const QString& key : peer.childGroups())
+            benchmark::DoNotOptimize(key.utf16());
+    }
+}
+
 const Comparison parse("parsing 8 MB of registry XML", ourParse, "expat", peerParse, 0.3);
 const Footprint parserMemory("heap held while parsing 8 MB of registry XML", parserHeap, 16e3);
 const Comparison smallWrites("1 MiB of 16-byte stream writes", ourWrites<16>, "QBuffer::write",
                              peerWrites<16>, 0.5);
 const Comparison largeWrites("1 MiB of 4 KiB stream writes", ourWrites<4096>, "QBuffer::write",
                              peerWrites<4096>, 1.1);
+const Comparison listing("listing 10,000 registry keys by index", ourListing,
+                         "QSettings::childGroups", peerListing, 2.0);
 
 } // namespace
 } // namespace crux::bench

@@ -132,12 +132,22 @@ HRESULT KQtRegistry::DeleteKey(HKEY parent, const WCHAR* path)
                                              : m_store.removeGroup(target);
 }
 
+const QStringList& KQtRegistry::listed(HKEY key, bool ofGroups, int index)
+{
+    const QString& group = groupOf(key);
+    if (index == 0 || m_listing.group != group || m_listing.ofGroups != ofGroups
+        || m_listing.generation != m_store.generation()) {
+        m_listing = {group, ofGroups, m_store.generation(),
+                     ofGroups ? m_store.childGroups(group) : m_store.childKeys(group)};
+    }
+    return m_listing.names;
+}
+
 const WCHAR* KQtRegistry::EnumKey(HKEY key, int index, HRESULT* status)
 {
-    const QStringList names = key ? m_store.childGroups(groupOf(key)) : QStringList();
-    const bool exists = index >= 0 && index < names.size();
+    const bool exists = key && index >= 0 && index < listed(key, true, index).size();
     setOptional(status, exists ? S_OK : E_INVALIDARG);
-    return exists ? fill(m_textBuffer, names.at(index)) : m_textBuffer.data();
+    return exists ? fill(m_textBuffer, m_listing.names.at(index)) : m_textBuffer.data();
 }
 
 // The settings below the group `from`, under the keys that they get below `to`.

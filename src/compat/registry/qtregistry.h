@@ -54,8 +54,19 @@ private:
     QString settingOf(HKEY key, QStringView name) const;
     QString QueryValue(HKEY key, QStringView name, HRESULT* status);
     QSettings::SettingsMap settingsMoved(const QString& from, const QString& to) const;
+    const QStringList& listed(HKEY key, bool ofGroups, int index);
+
+    // The names of the last listing by index. Each listing costs as much as the key has names, so
+    // a walk over a key's names reuses one, made afresh at index 0 and after any change.
+    struct Listing {
+        QString group;
+        bool ofGroups = false;
+        quint64 generation = 0;
+        QStringList names;
+    };
 
     SettingsStore m_store;
+    Listing m_listing;
     KQtRegKey m_rootKey;
     ResultBuffer m_textBuffer{};
     ResultBuffer m_nameBuffer{};

@@ -58,15 +58,15 @@ const WCHAR* KQtRegistry::GetString(HKEY key, const WCHAR* name, HRESULT* status
 
 const WCHAR* KQtRegistry::EnumValue(HKEY key, int index, const WCHAR** name, HRESULT* status)
 {
-    const QStringList names = key ? m_store.childKeys(groupOf(key)) : QStringList();
-    const bool exists = index >= 0 && index < names.size();
+    const bool exists = key && index >= 0 && index < listed(key, false, index).size();
     setOptional(status, exists ? S_OK : E_INVALIDARG);
     if (!exists)
         return m_textBuffer.data();
-    setOptional(name, fill(m_nameBuffer, callersName(names.at(index))));
+    setOptional(name, fill(m_nameBuffer, callersName(m_listing.names.at(index))));
     // Under the name that it has, which lacks the '_' when it came from a foreign file, or from a
     // name with '/' whose last part has none.
-    return fill(m_textBuffer, m_store.value(joinPath(groupOf(key), names.at(index))).toString());
+    return fill(m_textBuffer,
+                m_store.value(joinPath(groupOf(key), m_listing.names.at(index))).toString());
 }
 
 HRESULT KQtRegistry::RenameValue(HKEY key, const WCHAR* oldName, const WCHAR* newName)

@@ -110,6 +110,7 @@ QStringList SettingsStore::allKeys(const QString& group) const
 // read-only store moves to a copy before its first change.
 HRESULT SettingsStore::change(const QVector<ini::Change>& changes)
 {
+    ++m_generation;
     if (m_isReadOnly && !m_wasChanged
         && !openTemporaryCopy(cfgformat::write(ownSettings(allKeys(QString())))))
         return E_FAIL;
@@ -179,6 +180,7 @@ HRESULT SettingsStore::removeGroup(const QString& group)
 
 HRESULT SettingsStore::save()
 try {
+    ++m_generation;
     if (!m_settings || m_isReadOnly)
         return S_OK;
     if (m_isStreamDamaged)

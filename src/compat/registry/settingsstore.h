@@ -57,6 +57,9 @@ public:
 
     HRESULT save();
 
+    /// Grows with every change and save, so that what was read before can be known to be stale.
+    quint64 generation() const { return m_generation; }
+
     void saveBeforeExit() override;
 
 private:
@@ -75,6 +78,7 @@ private:
     bool m_wasChanged = false;
     bool m_hasUnsavedChanges = false;
     bool m_isCopyRemoved = false; // at exit, while the store lives on
+    quint64 m_generation = 0;
 };
 
 /// `path` inside `group`. Either may be empty.

@@ -181,6 +181,33 @@ TEST(SettingsRegistry, RenamingCarriesListsAndMakesAnEmptyKeyExist)
     EXPECT_EQ(dump(registry), QStringList("B:new="));
 }
 
+// A walk by index lists once, yet sees every change made on the way, by this registry or, from
+// its start, by another on the same file.
+TEST(SettingsRegistry, AWalkByIndexSeesTheChangesMadeOnTheWay)
+{
+    const QString path = writeFile(homePath("r.ini"), "[a]\nx=1\n\n[c]\nx=1\n");
+    const Registry registry = openIni(path);
+    const Registry other = openIni(path);
+    const HKEY root = registry->GetRootKey();
+    EXPECT_EQ(QStringView(registry->EnumKey(root, 0, nullptr)), u"a");
+    setAll(registry, {"b:x=1"});
+    EXPECT_EQ(QStringView(registry->EnumKey(root, 1, nullptr)), u"b");
+    EXPECT_EQ(QStringView(registry->EnumKey(root, 2, nullptr)), u"c");
+    HRESULT status = S_OK;
+    registry->EnumKey(root, 3, &status);
+    EXPECT_EQ(status, E_INVALIDARG);
+
+    setAll(other, {"0:x=1", "v=1"});
+    EXPECT_EQ(QStringView(registry->EnumKey(root, 0, nullptr)), u"0");
+    const Key a(registry, "a");
+    const WCHAR* name = nullptr;
+    registry->EnumValue(a, 0, &name, nullptr);
+    EXPECT_EQ(QStringView(name), u"x");
+    EXPECT_EQ(registry->SetString(a, u"w", u"2"), S_OK);
+    EXPECT_EQ(QStringView(registry->EnumValue(a, 0, &name, nullptr)), u"2");
+    EXPECT_EQ(QStringView(name), u"w");
+}
+
 TEST(SettingsRegistry, AKeyThatAnIniFileWouldRespellIsRefused)
 {
     const Registry registry = openIni(homePath("r.ini"));

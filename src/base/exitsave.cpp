@@ -56,8 +56,8 @@ void forgetOwner()
 void ensureRun()
 {
     if (s_owner.load(std::memory_order_relaxed) == 0) {
-        [[maybe_unused]] static const int watchesForks = ::pthread_atfork(nullptr, nullptr,
-                                                                          forgetOwner);
+        [[maybe_unused]] static const int watchesForks =
+            ::pthread_atfork(nullptr, nullptr, forgetOwner);
         s_owner.store(::getpid(), std::memory_order_relaxed);
     }
     if (!s_runIsDue.load(std::memory_order_relaxed) && !s_runIsDue.exchange(true)) {

@@ -271,6 +271,31 @@ void appendValue(const QVariant& value, QByteArray& out, Encoding encoding)
     appendText(textOf(value), out, encoding);
 }
 
+// The bytes of a text, or of a string list of them, that is written as it is; or -1.
+int plainValueSize(const QVariant& value)
+{
+    const auto plainSize = [](const QString& text) {
+        return text.startsWith(u'@') ? -1 : plainTextSize(text);
+    };
+    switch (value.userType()) {
+    case QMetaType::QString:
+        return plainSize(*static_cast<const QString*>(value.constData()));
+    case QMetaType::QStringList: {
+        const auto& texts = *static_cast<const QStringList*>(value.constData());
+        int size = 2 * (texts.size() - 1); // the ", " between items
+        for (const QString& text : texts) {
+            const int textSize = plainSize(text);
+            if (textSize < 0)
+                return -1;
+            size += textSize;
+        }
+        return texts.isEmpty() ? -1 : size;
+    }
+    default:
+        return -1;
+    }
+}
+
 void appendLine(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 QByteArray& out, Encoding encoding)
 {
@@ -326,16 +351,15 @@ QByteArray write(const Content& content, Encoding encoding)
     return out;
 }
 
-// Counted at every change, so a plain text is counted without being written.
+// Counted at every change, so a plain text, and a list of them, is counted without being written.
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding)
 {
-    if (verbatim.isNull() && value.userType() == QMetaType::QString) {
-        const auto& text = *static_cast<const QString*>(value.constData());
+    if (verbatim.isNull()) {
         const int nameSize = plainKeySize(name);
-        const int textSize = text.startsWith(u'@') ? -1 : plainTextSize(text);
-        if (nameSize >= 0 && textSize >= 0)
-            return nameSize + textSize + 2;
+        const int valueSize = nameSize >= 0 ? plainValueSize(value) : -1;
+        if (valueSize >= 0)
+            return nameSize + valueSize + 2;
     }
     QByteArray line;
     appendLine(name, value, verbatim, line, encoding);

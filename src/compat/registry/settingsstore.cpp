@@ -70,7 +70,8 @@ bool SettingsStore::canHoldGroup(QStringView group) const
     // Qt writes every spelling of this section as "General".
     const QStringView section = group.left(group.indexOf(u'/'));
     const QLatin1String general("General");
-    return section == general || section.compare(general, Qt::CaseInsensitive) != 0;
+    return section.size() != general.size() || section == general
+           || section.compare(general, Qt::CaseInsensitive) != 0;
 }
 
 bool SettingsStore::canHold(const QString& key, const QVariant& value) const

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace crux {
@@ -22,6 +23,8 @@ std::atomic<void (*)()> s_saves[kMaxSaves] = {};
 std::atomic<bool> s_runIsDue{false};
 // The process that made the changes. A forked child inherits the table and the handlers, and
 // must neither save its parent's changes into its parent's files nor remove its parent's copies.
+// The child forgets it as it starts, so that a change need not ask the kernel whose it is: that
+// system call would cost more than the change itself.
 std::atomic<pid_t> s_owner{0};
 
 struct KeptObjects {
@@ -45,9 +48,18 @@ void runSaves()
 
 // Once the first thread has run the saves, only a later change has them run again: a save that
 // failed then would fail again, and by now Qt may be half gone.
+void forgetOwner()
+{
+    s_owner.store(0, std::memory_order_relaxed);
+}
+
 void ensureRun()
 {
-    s_owner.store(::getpid(), std::memory_order_relaxed);
+    if (s_owner.load(std::memory_order_relaxed) == 0) {
+        [[maybe_unused]] static const int watchesForks =
+            ::pthread_atfork(nullptr, nullptr, forgetOwner);
+        s_owner.store(::getpid(), std::memory_order_relaxed);
+    }
     if (!s_runIsDue.load(std::memory_order_relaxed) && !s_runIsDue.exchange(true)) {
         std::atexit(runSaves);
         std::at_quick_exit(runSaves);

@@ -34,9 +34,27 @@ struct FileState {
 };
 
 // Never destroyed: Qt calls our functions when the process ends too.
-struct FileStates {
+class FileStates
+{
+public:
     std::mutex mutex;
-    QHash<QString, FileState> byPath;
+
+    // Most changes in a row are made to one file, whose name Qt hands out as the same shared
+    // text each time; so that file is found without hashing its whole path. Qt's hash keeps each
+    // entry in place as it grows, and no entry is ever removed.
+    FileState& of(const QString& path)
+    {
+        if (!m_last || !path.isSharedWith(m_lastPath)) {
+            m_last = &m_byPath[path];
+            m_lastPath = path;
+        }
+        return *m_last;
+    }
+
+private:
+    QHash<QString, FileState> m_byPath;
+    QString m_lastPath;
+    FileState* m_last = nullptr;
 };
 
 Once<FileStates> s_states;
@@ -98,10 +116,22 @@ QStringView nameOf(const QString& key)
 }
 
 // The size of the line that `key` has now, or nothing when it has none.
-std::optional<qint64> currentLineSize(const FileState& state, const QString& key, Encoding encoding)
+using NotedLine = std::pair<QVariant, qint64>;
+
+// The change noted for `key` since the last save, or null.
+NotedLine* notedLine(FileState& state, const QString& key)
 {
-    if (const auto change = state.changed.constFind(key); change != state.changed.cend())
-        return change.value().second;
+    const auto change = state.changed.find(key);
+    return change != state.changed.end() ? &change.value() : nullptr;
+}
+
+// The size of the line that `key` has now, which is `noted` when a change of it has been noted,
+// or nothing when it has none.
+std::optional<qint64> currentLineSize(const FileState& state, const QString& key,
+                                      const NotedLine* noted, Encoding encoding)
+{
+    if (noted)
+        return noted->second;
     for (const QString& group : state.removed) {
         if (isBelow(key, group))
             return std::nullopt;
@@ -146,8 +176,7 @@ bool FileFormat::read(QIODevice& device, QSettings::SettingsMap& map, Encoding e
     FileStates& states = s_states.get();
     const std::lock_guard lock(states.mutex);
     FileState scratch;
-    FileState& state =
-        file && !file->fileName().isEmpty() ? states.byPath[file->fileName()] : scratch;
+    FileState& state = file && !file->fileName().isEmpty() ? states.of(file->fileName()) : scratch;
     state.content = parse(bytes, state.readsInUtf8 ? Encoding::Utf8 : encoding);
     state.readsInUtf8 |= state.content.isUtf8;
     state.disk = bytes;
@@ -187,7 +216,7 @@ bool FileFormat::write(QIODevice& device, const QSettings::SettingsMap& map, Enc
         return false; // there, but unreadable: no telling what a save would lose
     FileStates& states = s_states.get();
     const std::lock_guard lock(states.mutex);
-    FileState& state = states.byPath[path];
+    FileState& state = states.of(path);
     if (state.readsInUtf8)
         encoding = Encoding::Utf8;
     const QByteArray now = onDisk.value_or(QByteArray());
@@ -211,10 +240,10 @@ bool FileFormat::write(QIODevice& device, const QSettings::SettingsMap& map, Enc
 }
 
 // The bytes that setting `key` to a line of `after` bytes adds, counted into `book`.
-qint64 growthBy(const FileState& state, const QString& key, qint64 after, Encoding encoding,
-                Book& book)
+qint64 growthBy(const FileState& state, const QString& key, const NotedLine* noted, qint64 after,
+                Encoding encoding, Book& book)
 {
-    if (const std::optional<qint64> before = currentLineSize(state, key, encoding))
+    if (const std::optional<qint64> before = currentLineSize(state, key, noted, encoding))
         return after - *before;
     const QString section = sectionOf(key);
     int& keys = book.sectionKeys[section];
@@ -261,6 +290,8 @@ bool isOurs(QSettings::Format format)
                || format == ini::format(Flavour::Utf8));
 }
 
+namespace {
+
 void noteRemoval(FileState& state, const QString& group)
 {
     for (auto line = state.changed.begin(); line != state.changed.end();)
@@ -273,37 +304,61 @@ void noteRemoval(FileState& state, const QString& group)
 // make a save fail that would succeed without it, so only a change that grows the file is put to
 // `fits`. A removal is counted as no change of size, and the file's size is counted anew at the
 // next change. The changes of one call are taken to name different settings.
-bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
-                 const std::function<bool(qint64)>& fits)
+bool noteEach(const QSettings& settings, const Change* changes, int count,
+              const std::function<bool(qint64)>& fits)
 {
     const Encoding encoding =
         settings.format() == ini::format(Flavour::Utf8) ? Encoding::Utf8 : Encoding::Latin1;
     FileStates& states = s_states.get();
     const std::lock_guard lock(states.mutex);
-    FileState& state = states.byPath[settings.fileName()];
+    FileState& state = states.of(settings.fileName());
     const Encoding used = state.readsInUtf8 ? Encoding::Utf8 : encoding;
     if (!state.book)
         state.book = bookOf(state, used);
     Book book = *state.book;
-    QVarLengthArray<qint64, 4> lines(changes.size());
-    for (int index = 0; index < changes.size(); ++index) {
-        const auto& [key, value] = changes.at(index);
+    QVarLengthArray<qint64, 4> lines(count);
+    QVarLengthArray<NotedLine*, 4> noted(count);
+    for (int index = 0; index < count; ++index) {
+        const auto& [key, value] = changes[index];
         if (!value)
             continue;
         lines[index] = lineSize(nameOf(key), *value, {}, used);
-        book.size += growthBy(state, key, lines[index], used, book);
+        noted[index] = notedLine(state, key);
+        book.size += growthBy(state, key, noted[index], lines[index], used, book);
     }
     if (book.size > state.book->size && !fits(book.size))
         return false;
     state.book = std::move(book);
-    for (int index = 0; index < changes.size(); ++index) {
-        const auto& [key, value] = changes.at(index);
-        if (value)
-            state.changed.insert(key, {*value, lines[index]});
-        else
+    // A change noted before is replaced where it stands, until the first insertion or removal
+    // may have moved the others.
+    bool isNotedInPlace = true;
+    for (int index = 0; index < count; ++index) {
+        const auto& [key, value] = changes[index];
+        if (!value) {
             noteRemoval(state, key);
+            isNotedInPlace = false;
+        } else if (isNotedInPlace && noted[index]) {
+            *noted[index] = {*value, lines[index]};
+        } else {
+            state.changed.insert(key, {*value, lines[index]});
+            isNotedInPlace = false;
+        }
     }
     return true;
+}
+
+} // namespace
+
+bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
+                 const std::function<bool(qint64)>& fits)
+{
+    return noteEach(settings, changes.constData(), changes.size(), fits);
+}
+
+bool noteChange(const QSettings& settings, const Change& change,
+                const std::function<bool(qint64)>& fits)
+{
+    return noteEach(settings, &change, 1, fits);
 }
 
 } // namespace crux::ini

@@ -51,4 +51,8 @@ using Change = std::pair<QString, std::optional<QVariant>>;
 bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
                  const std::function<bool(qint64)>& fits);
 
+/// `noteChanges` of the one `change`.
+bool noteChange(const QSettings& settings, const Change& change,
+                const std::function<bool(qint64)>& fits);
+
 } // namespace crux::ini

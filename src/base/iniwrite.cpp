@@ -11,8 +11,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <algorithm>
-
 namespace crux::ini {
 namespace {
 
@@ -42,10 +40,11 @@ void appendPlain(QStringView text, QByteArray& out, bool quoted, bool isKey)
 // The bytes of a key that needs no number escapes, or -1.
 int plainKeySize(QStringView key)
 {
-    const auto isPlain = [](QChar unit) {
-        return unit == u'/' || isPlainKeyCharacter(unit.unicode());
-    };
-    return std::all_of(key.begin(), key.end(), isPlain) ? key.size() : -1;
+    for (const QChar unit : key) {
+        if (unit != u'/' && !isPlainKeyCharacter(unit.unicode()))
+            return -1;
+    }
+    return key.size();
 }
 
 bool isPlainTextCharacter(QChar unit)
@@ -197,8 +196,15 @@ QString streamedText(const QVariant& value)
            + QLatin1String(bytes.constData(), bytes.size()) + u')';
 }
 
-// The text of one value: a few types have a text form, "@" marks every other, and a text that
-// starts with "@" gets another.
+// A text that holds a null character is marked, and one that starts with "@" gets another.
+QString textOfText(QString text)
+{
+    if (text.contains(QChar::Null))
+        return QLatin1String("@String(") + text + u')';
+    return text.startsWith(u'@') ? u'@' + text : text;
+}
+
+// The text of one value: a few types have a text form, and "@" marks every other.
 QString textOf(const QVariant& value)
 {
     switch (value.userType()) {
@@ -215,12 +221,8 @@ QString textOf(const QVariant& value)
     case QMetaType::UInt:
     case QMetaType::Bool:
     case QMetaType::Double:
-    case QMetaType::QKeySequence: {
-        QString text = value.toString();
-        if (text.contains(QChar::Null))
-            return QLatin1String("@String(") + text + u')';
-        return text.startsWith(u'@') ? u'@' + text : text;
-    }
+    case QMetaType::QKeySequence:
+        return textOfText(value.toString());
     case QMetaType::QRect: {
         const QRect r = value.toRect();
         return QString::asprintf("@Rect(%d %d %d %d)", r.x(), r.y(), r.width(), r.height());
@@ -238,24 +240,59 @@ QString textOf(const QVariant& value)
     }
 }
 
-// A string list, and a list of any other length than one, is written item by item; the empty
-// list as "@Invalid()", which reads back as no value.
-void appendValue(const QVariant& value, QByteArray& out, Encoding encoding)
+// The items of a list apart by ", "; the empty list as "@Invalid()", which reads back as no value.
+template <typename Items, typename TextOf>
+void appendItems(const Items& items, TextOf textOfItem, QByteArray& out, Encoding encoding)
 {
-    const int type = value.userType();
-    const bool isList = type == QMetaType::QStringList
-                        || (type == QMetaType::QVariantList && value.toList().size() != 1);
-    if (!isList) {
-        appendText(textOf(value), out, encoding);
-        return;
-    }
-    const QVariantList items = value.toList();
     if (items.isEmpty())
         out += "@Invalid()";
     for (int i = 0; i < items.size(); ++i) {
         if (i != 0)
             out += ", ";
-        appendText(textOf(items.at(i)), out, encoding);
+        appendText(textOfItem(items.at(i)), out, encoding);
+    }
+}
+
+// A string list, and a list of any other length than one, is written item by item. A string
+// list's items are its texts, taken as they are rather than through a list of values.
+void appendValue(const QVariant& value, QByteArray& out, Encoding encoding)
+{
+    const int type = value.userType();
+    if (type == QMetaType::QStringList) {
+        appendItems(*static_cast<const QStringList*>(value.constData()), textOfText, out, encoding);
+        return;
+    }
+    if (type == QMetaType::QVariantList) {
+        if (const QVariantList items = value.toList(); items.size() != 1) {
+            appendItems(items, textOf, out, encoding);
+            return;
+        }
+    }
+    appendText(textOf(value), out, encoding);
+}
+
+// The bytes of a text, or of a string list of them, that is written as it is; or -1.
+int plainValueSize(const QVariant& value)
+{
+    const auto plainSize = [](const QString& text) {
+        return text.startsWith(u'@') ? -1 : plainTextSize(text);
+    };
+    switch (value.userType()) {
+    case QMetaType::QString:
+        return plainSize(*static_cast<const QString*>(value.constData()));
+    case QMetaType::QStringList: {
+        const auto& texts = *static_cast<const QStringList*>(value.constData());
+        int size = 2 * (texts.size() - 1); // the ", " between items
+        for (const QString& text : texts) {
+            const int textSize = plainSize(text);
+            if (textSize < 0)
+                return -1;
+            size += textSize;
+        }
+        return texts.isEmpty() ? -1 : size;
+    }
+    default:
+        return -1;
     }
 }
 
@@ -314,16 +351,15 @@ QByteArray write(const Content& content, Encoding encoding)
     return out;
 }
 
-// Counted at every change, so a plain text is counted without being written.
+// Counted at every change, so a plain text, and a list of them, is counted without being written.
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding)
 {
-    if (verbatim.isNull() && value.userType() == QMetaType::QString) {
-        const auto& text = *static_cast<const QString*>(value.constData());
+    if (verbatim.isNull()) {
         const int nameSize = plainKeySize(name);
-        const int textSize = text.startsWith(u'@') ? -1 : plainTextSize(text);
-        if (nameSize >= 0 && textSize >= 0)
-            return nameSize + textSize + 2;
+        const int valueSize = nameSize >= 0 ? plainValueSize(value) : -1;
+        if (valueSize >= 0)
+            return nameSize + valueSize + 2;
     }
     QByteArray line;
     appendLine(name, value, verbatim, line, encoding);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <limits>
 #include <mutex>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -108,34 +109,53 @@ bool fits(const QString& path, qint64 size)
     return size <= fileSizeLimit() && fitsOnDisk(path, size);
 }
 
-// The key as Qt stores it: below the settings' group, without empty components.
-QString wholeKey(const QSettings& settings, const QString& key)
+// The key as Qt stores it: below `group`, the settings' group, without empty components.
+// Qt's groups never have one, so only the key's own empty components need be dropped.
+QString wholeKey(const QString& group, const QString& key)
 {
-    const QString group = settings.group();
+    const QString whole =
+        !hasEmptyComponent(key) ? key : key.split(u'/', Qt::SkipEmptyParts).join(u'/');
+    if (group.isEmpty() || whole.isEmpty())
+        return group.isEmpty() ? whole : group;
     QString joined;
-    if (group.isEmpty()) {
-        joined = key;
-    } else {
-        joined.reserve(group.size() + 1 + key.size());
-        joined.append(group).append(u'/').append(key);
-    }
-    return !hasEmptyComponent(joined) ? joined : joined.split(u'/', Qt::SkipEmptyParts).join(u'/');
+    joined.reserve(group.size() + 1 + whole.size());
+    joined.append(group).append(u'/').append(whole);
+    return joined;
 }
 
-// Most changes are made outside a group, under keys as Qt stores them.
+// Most changes are made outside a group, under keys as Qt stores them. The group is asked once,
+// for Qt builds it anew at each question.
 QVector<ini::Change> wholeChanges(const QSettings& settings, const QVector<ini::Change>& changes)
 {
-    const bool areWhole = settings.group().isEmpty()
-                          && std::none_of(changes.begin(), changes.end(), [](const auto& change) {
-                                 return hasEmptyComponent(change.first);
-                             });
+    const QString group = settings.group();
+    const bool areWhole =
+        group.isEmpty() && std::none_of(changes.begin(), changes.end(), [](const auto& change) {
+            return hasEmptyComponent(change.first);
+        });
     if (areWhole)
         return changes;
     QVector<ini::Change> whole;
     whole.reserve(changes.size());
     for (const auto& [key, value] : changes)
-        whole.append({wholeKey(settings, key), value});
+        whole.append({wholeKey(group, key), value});
     return whole;
+}
+
+// Notes `whole`, one change or a list of them under the keys as Qt stores them, if the file can
+// take them.
+template <typename Changes>
+bool mayChange(const QSettings& settings, const Changes& whole)
+{
+    const QString path = settings.fileName();
+    if (path.isEmpty())
+        return false;
+    const auto fitsFile = [&](qint64 size) { return fits(path, size); };
+    if (!ini::isOurs(settings.format()))
+        return true; // a format of its own notices a full disk as it writes
+    if constexpr (std::is_same_v<Changes, ini::Change>)
+        return ini::noteChange(settings, whole, fitsFile);
+    else
+        return ini::noteChanges(settings, whole, fitsFile);
 }
 
 } // namespace
@@ -203,13 +223,8 @@ QString settingsFileName(const QString& path)
 
 bool writeChanges(QSettings& settings, const QVector<ini::Change>& changes)
 {
-    const QString path = settings.fileName();
-    if (path.isEmpty())
+    if (!mayChange(settings, wholeChanges(settings, changes)))
         return false;
-    if (ini::isOurs(settings.format())
-        && !ini::noteChanges(settings, wholeChanges(settings, changes),
-                             [&](qint64 size) { return fits(path, size); }))
-        return false; // a format of its own notices a full disk as it writes
     for (const auto& [key, value] : changes) {
         if (value)
             settings.setValue(key, *value);
@@ -219,9 +234,13 @@ bool writeChanges(QSettings& settings, const QVector<ini::Change>& changes)
     return true;
 }
 
+// The commonest change, made without a second list of changes.
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value)
 {
-    return writeChanges(settings, {{key, value}});
+    if (!mayChange(settings, ini::Change{wholeKey(settings.group(), key), value}))
+        return false;
+    settings.setValue(key, value);
+    return true;
 }
 
 bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes)

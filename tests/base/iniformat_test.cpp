@@ -211,6 +211,28 @@ TEST(IniFormat, WhatItWritesReadsBackAsItWas)
     }
 }
 
+// A change is refused or let through by the size of its line, so each form of value and key is
+// counted as exactly the bytes that its line gets in the file.
+TEST(IniFormat, CountsEachLineAsTheBytesThatItWrites)
+{
+    [[maybe_unused]] static const auto* application = new QGuiApplication(test::argc, test::argv);
+    QVariantMap values = writtenValues();
+    values.insert("plainList", QStringList{"a", "b c", "d-e"});
+    values.insert("quotedList", QStringList{"a", " b", "c;"});
+    const QStringList names = {"a", "recent/entry0", "A b", "x\\y", QString::fromUtf8("\xc3\x9c")};
+    for (const Encoding encoding : {Encoding::Latin1, Encoding::Utf8}) {
+        for (auto value = values.begin(); value != values.end(); ++value) {
+            for (const QString& name : names) {
+                Content content;
+                content.values.insert("S/" + name, value.value());
+                const qint64 written = write(content, encoding).size() - headerSize("S");
+                EXPECT_EQ(lineSize(name, value.value(), {}, encoding), written)
+                    << value.key().toStdString() << " under " << name.toStdString();
+            }
+        }
+    }
+}
+
 // A value that cannot be vouched for reads as absent and keeps its bytes; a list with one such
 // item costs that list alone.
 TEST(IniFormat, AValueThatCannotBeVouchedForKeepsItsBytesAndCostsNothingElse)

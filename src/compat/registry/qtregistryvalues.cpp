@@ -37,7 +37,7 @@ QString KQtRegistry::QueryValue(HKEY key, QStringView name, HRESULT* status)
 HRESULT KQtRegistry::SetString(HKEY key, const WCHAR* name, const WCHAR* data)
 {
     const QString setting = settingOf(key, name);
-    const QString text = QStringView(data ? data : u"").toString();
+    const QVariant text = QStringView(data ? data : u"").toString();
     return m_store.canHold(setting, text) ? m_store.setValue(setting, text) : E_INVALIDARG;
 }
 

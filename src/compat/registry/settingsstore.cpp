@@ -17,7 +17,9 @@ namespace crux {
 
 QString joinPath(const QString& group, const QString& path)
 {
-    return group.isEmpty() || path.isEmpty() ? group + path : group + u'/' + path;
+    if (group.isEmpty())
+        return path;
+    return path.isEmpty() ? group : group + u'/' + path;
 }
 
 void SettingsStore::open(std::unique_ptr<QSettings> settings)
@@ -68,7 +70,8 @@ bool SettingsStore::canHoldGroup(QStringView group) const
     // Qt writes every spelling of this section as "General".
     const QStringView section = group.left(group.indexOf(u'/'));
     const QLatin1String general("General");
-    return section == general || section.compare(general, Qt::CaseInsensitive) != 0;
+    return section.size() != general.size() || section == general
+           || section.compare(general, Qt::CaseInsensitive) != 0;
 }
 
 bool SettingsStore::canHold(const QString& key, const QVariant& value) const
@@ -108,18 +111,28 @@ QStringList SettingsStore::allKeys(const QString& group) const
 
 // All settings objects on one file share their changes, and write them when they please. So a
 // read-only store moves to a copy before its first change.
-HRESULT SettingsStore::change(const QVector<ini::Change>& changes)
+bool SettingsStore::mayChange()
 {
     ++m_generation;
     if (m_isReadOnly && !m_wasChanged
         && !openTemporaryCopy(cfgformat::write(ownSettings(allKeys(QString())))))
-        return E_FAIL;
-    if (!restoreCopy() || !writeChanges(*m_settings, changes))
+        return false;
+    return restoreCopy();
+}
+
+HRESULT SettingsStore::changed(bool isWritten)
+{
+    if (!isWritten)
         return E_FAIL;
     m_wasChanged = true;
     m_hasUnsavedChanges = true;
     keepForExitSave();
     return S_OK;
+}
+
+HRESULT SettingsStore::change(const QVector<ini::Change>& changes)
+{
+    return changed(mayChange() && writeChanges(*m_settings, changes));
 }
 
 // Those of `keys` that are in our own file, and not merely in the ones that Qt falls back on.
@@ -137,7 +150,7 @@ QSettings::SettingsMap SettingsStore::ownSettings(const QStringList& keys)
 
 HRESULT SettingsStore::setValue(const QString& key, const QVariant& value)
 {
-    return change({{key, value}});
+    return changed(mayChange() && writeSetting(*m_settings, key, value));
 }
 
 HRESULT SettingsStore::setValues(const QSettings::SettingsMap& values)

@@ -65,6 +65,8 @@ public:
 private:
     bool openTemporaryCopy(const QByteArray& xml);
     bool restoreCopy();
+    bool mayChange();
+    HRESULT changed(bool isWritten);
     HRESULT change(const QVector<ini::Change>& changes);
     QSettings::SettingsMap ownSettings(const QStringList& keys);
     HRESULT removeAllBut(const QString& key, const QStringList& kept);

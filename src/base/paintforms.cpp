@@ -17,7 +17,7 @@ constexpr qint64 kPointSize = 8;
 constexpr qint64 kPointFSize = 16;
 constexpr qint64 kRealSize = 8;
 constexpr qint64 kLengthSize = 4;
-// A colour's spec, then its alpha, three components and padding.
+// A colour's model (RGB, HSV and so on), then its alpha, three components and padding.
 constexpr qint64 kColorSize = 1 + qint64{5} * 2;
 constexpr qint64 kStopSize = kRealSize + kColorSize;
 constexpr qint64 kNumberSize = 4;
@@ -96,7 +96,7 @@ bool ValueForms::takeBrush(QDataStream& form)
 {
     quint8 style = 0;
     form >> style;
-    // Its colour, which Qt reads with a spec as the bytes give it: no such colour is copied here.
+    // Its colour, whose model Qt takes as the bytes give it: no such colour is copied here.
     form.skipRawData(kColorSize);
     if (style == Qt::TexturePattern) {
         // Before Qt 5.5 the texture is a pixmap.

@@ -116,9 +116,9 @@ bool ValueForms::allowsTime(QDataStream& form)
 {
     QDate date;
     QTime time;
-    qint8 spec = 0;
-    form >> date >> time >> spec;
-    if (!since(QDataStream::Qt_5_2) || spec != Qt::TimeZone)
+    qint8 timeKind = 0;
+    form >> date >> time >> timeKind;
+    if (!since(QDataStream::Qt_5_2) || timeKind != Qt::TimeZone)
         return true;
     QString id;
     form >> id;

@@ -111,7 +111,7 @@ void saveAtExit(void (*save)())
 
 void ExitSaved::keepForExitSave()
 {
-    if (!m_isKept.exchange(true)) {
+    if (!m_isKept.load(std::memory_order_relaxed) && !m_isKept.exchange(true)) {
         KeptObjects& kept = s_kept.get();
         const std::lock_guard lock(kept.mutex);
         kept.objects.insert(this);

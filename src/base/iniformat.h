@@ -48,12 +48,19 @@ Content parse(const QByteArray& bytes, Encoding encoding);
 QByteArray write(const Content& content, Encoding encoding);
 
 /// The bytes that `write` spends on one setting: the line of the value under `name` within its
-/// section, or that of `verbatim` when it is not null, and the header of a section.
+/// section, or that of `verbatim` when it is not null, and the header of a section. A line is the
+/// name's bytes, the value's, a '=' and a line end.
 ///@{
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding);
+qint64 nameSize(QStringView name);
+qint64 valueSize(const QVariant& value, Encoding encoding);
 qint64 headerSize(const QString& section);
 ///@}
+
+/// The bytes of `value` when they are alike in either encoding and quick to count: a text, or a
+/// list of texts, of printable ASCII characters that need no escape. Else -1.
+int plainValueSize(const QVariant& value);
 
 /// Where `write` puts `key`: the text before its first '/', or an empty one for [General].
 QString sectionOf(const QString& key);

@@ -20,15 +20,28 @@ struct Book {
     QHash<QString, int> sectionKeys;
 };
 
+// The bytes of a setting's line, and of its name there. The same settings change again and again,
+// so a name is counted once.
+struct Line {
+    qint64 size = 0;
+    qint64 nameSize = 0;
+};
+
+// A change noted since the last save. Its value is kept only where the bytes of its line depend
+// on the encoding, which a read may change.
+struct NotedLine {
+    Line line;
+    std::optional<QVariant> value;
+};
+
 // What this process knows of one file. Qt's view of a file is the map that it last handed our
 // write function, or got from our read function; what is on disk may be more.
 struct FileState {
-    QByteArray disk;                 // as last read or written
-    Content content;                 // what `disk` holds
-    QSettings::SettingsMap believed; // what Qt holds as the file's settings
-    bool readsInUtf8 = false;        // Qt keeps reading in UTF-8 once it has seen a mark
-    // The changes noted since the last save, with the size of each value's line.
-    QHash<QString, std::pair<QVariant, qint64>> changed;
+    QByteArray disk;                   // as last read or written
+    Content content;                   // what `disk` holds
+    QSettings::SettingsMap believed;   // what Qt holds as the file's settings
+    bool readsInUtf8 = false;          // Qt keeps reading in UTF-8 once it has seen a mark
+    QHash<QString, NotedLine> changed; // the changes noted since the last save
     QVector<QString> removed;
     std::optional<Book> book; // built when a change is first noted
 };
@@ -83,19 +96,6 @@ void removeBelow(QSettings::SettingsMap& values, QHash<QString, QByteArray>& ver
         bytes = isBelow(bytes.key(), group) ? verbatim.erase(bytes) : std::next(bytes);
 }
 
-// The disk's content with the changes noted since.
-Content withNotedChanges(const FileState& state)
-{
-    Content content = state.content;
-    for (const QString& group : state.removed)
-        removeBelow(content.values, content.verbatim, group);
-    for (auto change = state.changed.cbegin(); change != state.changed.cend(); ++change) {
-        content.values.insert(change.key(), change.value().first);
-        content.verbatim.remove(change.key());
-    }
-    return content;
-}
-
 QHash<QString, int> sectionKeysOf(const QSettings::SettingsMap& values)
 {
     QHash<QString, int> counts;
@@ -104,19 +104,14 @@ QHash<QString, int> sectionKeysOf(const QSettings::SettingsMap& values)
     return counts;
 }
 
-Book bookOf(const FileState& state, Encoding encoding)
-{
-    const Content content = withNotedChanges(state);
-    return {write(content, encoding).size(), sectionKeysOf(content.values)};
-}
-
 QStringView nameOf(const QString& key)
 {
-    return QStringView(key).mid(key.indexOf(u'/') + 1);
+    const QChar* const units = key.constData();
+    int slash = 0;
+    while (slash < key.size() && units[slash] != u'/')
+        ++slash;
+    return slash < key.size() ? QStringView(key).mid(slash + 1) : QStringView(key);
 }
-
-// The size of the line that `key` has now, or nothing when it has none.
-using NotedLine = std::pair<QVariant, qint64>;
 
 // The change noted for `key` since the last save, or null.
 NotedLine* notedLine(FileState& state, const QString& key)
@@ -131,7 +126,7 @@ std::optional<qint64> currentLineSize(const FileState& state, const QString& key
                                       const NotedLine* noted, Encoding encoding)
 {
     if (noted)
-        return noted->second;
+        return noted->line.size;
     for (const QString& group : state.removed) {
         if (isBelow(key, group))
             return std::nullopt;
@@ -239,39 +234,72 @@ bool FileFormat::write(QIODevice& device, const QSettings::SettingsMap& map, Enc
     return true;
 }
 
-// The bytes that setting `key` to a line of `after` bytes adds, counted into `book`.
-qint64 growthBy(const FileState& state, const QString& key, const NotedLine* noted, qint64 after,
-                Encoding encoding, Book& book)
+// The bytes that a new key of `section` adds with its line of `line` bytes, counted into `book`.
+qint64 newKeyGrowth(const QString& section, qint64 line, Book& book)
 {
-    if (const std::optional<qint64> before = currentLineSize(state, key, noted, encoding))
-        return after - *before;
-    const QString section = sectionOf(key);
     int& keys = book.sectionKeys[section];
     if (keys++ != 0)
-        return after;
+        return line;
     const qint64 separator = book.sectionKeys.size() > 1 ? 1 : 0;
-    return after + headerSize(section) + separator;
+    return line + headerSize(section) + separator;
+}
+
+// The book of the disk's content with the changes noted since. Where the bytes of a noted line
+// depend on the encoding, they are counted again in `encoding`.
+Book bookOf(FileState& state, Encoding encoding)
+{
+    Content content = state.content;
+    for (const QString& group : state.removed)
+        removeBelow(content.values, content.verbatim, group);
+    Book book{write(content, encoding).size(), sectionKeysOf(content.values)};
+    for (auto change = state.changed.begin(); change != state.changed.end(); ++change) {
+        const QString& key = change.key();
+        Line& line = change.value().line;
+        if (const std::optional<QVariant>& value = change.value().value)
+            line.size = line.nameSize + valueSize(*value, encoding) + 2;
+        const auto before = content.values.constFind(key);
+        if (before == content.values.cend()) {
+            book.size += newKeyGrowth(sectionOf(key), line.size, book);
+        } else {
+            book.size +=
+                line.size
+                - lineSize(nameOf(key), before.value(), content.verbatim.value(key), encoding);
+        }
+    }
+    return book;
+}
+
+struct Formats {
+    QSettings::Format native;
+    QSettings::Format ini;
+    QSettings::Format utf8;
+};
+
+// Registered together, so that a change asks one guard whether its settings are ours.
+const Formats& formats()
+{
+    static const Formats all{
+        registered("conf", readFlavour<Flavour::Native>, writeFlavour<Flavour::Native>),
+        registered("ini", readFlavour<Flavour::Ini>, writeFlavour<Flavour::Ini>),
+        registered("ini", readFlavour<Flavour::Utf8>, writeFlavour<Flavour::Utf8>),
+    };
+    return all;
 }
 
 } // namespace
 
 QSettings::Format format(Flavour flavour)
 {
-    static const QSettings::Format native =
-        registered("conf", readFlavour<Flavour::Native>, writeFlavour<Flavour::Native>);
-    static const QSettings::Format ini =
-        registered("ini", readFlavour<Flavour::Ini>, writeFlavour<Flavour::Ini>);
-    static const QSettings::Format utf8 =
-        registered("ini", readFlavour<Flavour::Utf8>, writeFlavour<Flavour::Utf8>);
+    const Formats& all = formats();
     switch (flavour) {
     case Flavour::Native:
-        return native;
+        return all.native;
     case Flavour::Ini:
-        return ini;
+        return all.ini;
     case Flavour::Utf8:
         break;
     }
-    return utf8;
+    return all.utf8;
 }
 
 QSettings::Format replacing(QSettings::Format format)
@@ -285,9 +313,9 @@ QSettings::Format replacing(QSettings::Format format)
 
 bool isOurs(QSettings::Format format)
 {
+    const Formats& all = formats();
     return format != QSettings::InvalidFormat
-           && (format == ini::format(Flavour::Native) || format == ini::format(Flavour::Ini)
-               || format == ini::format(Flavour::Utf8));
+           && (format == all.native || format == all.ini || format == all.utf8);
 }
 
 namespace {
@@ -300,47 +328,82 @@ void noteRemoval(FileState& state, const QString& group)
     state.book.reset();
 }
 
+// What noting one change would note.
+struct Measured {
+    NotedLine* noted = nullptr; // the change of the same key noted before
+    Line line;
+    bool keepsValue = false;
+};
+
+// One change as the caller holds it: a value, or null for a removal.
+struct ChangeOf {
+    const QString* key;
+    const QVariant* value;
+};
+
 // A change that does not make the file larger than it is with the changes noted before cannot
 // make a save fail that would succeed without it, so only a change that grows the file is put to
 // `fits`. A removal is counted as no change of size, and the file's size is counted anew at the
 // next change. The changes of one call are taken to name different settings.
-bool noteEach(const QSettings& settings, const Change* changes, int count,
-              const std::function<bool(qint64)>& fits)
+bool noteEach(const QSettings& settings, const ChangeOf* changes, int count, Fits fits)
 {
+    const QString path = settings.fileName();
+    if (path.isEmpty())
+        return false;
     const Encoding encoding =
-        settings.format() == ini::format(Flavour::Utf8) ? Encoding::Utf8 : Encoding::Latin1;
+        settings.format() == formats().utf8 ? Encoding::Utf8 : Encoding::Latin1;
     FileStates& states = s_states.get();
     const std::lock_guard lock(states.mutex);
-    FileState& state = states.of(settings.fileName());
+    FileState& state = states.of(path);
     const Encoding used = state.readsInUtf8 ? Encoding::Utf8 : encoding;
     if (!state.book)
         state.book = bookOf(state, used);
-    Book book = *state.book;
-    QVarLengthArray<qint64, 4> lines(count);
-    QVarLengthArray<NotedLine*, 4> noted(count);
+    // Only a new key changes the count of keys in its section, so only then is the book copied.
+    std::optional<Book> grown;
+    qint64 size = state.book->size;
+    QVarLengthArray<Measured, 1> measured(count);
     for (int index = 0; index < count; ++index) {
-        const auto& [key, value] = changes[index];
+        const auto [key, value] = changes[index];
         if (!value)
             continue;
-        lines[index] = lineSize(nameOf(key), *value, {}, used);
-        noted[index] = notedLine(state, key);
-        book.size += growthBy(state, key, noted[index], lines[index], used, book);
+        Measured& change = measured[index];
+        change.noted = notedLine(state, *key);
+        Line& line = change.line;
+        line.nameSize = change.noted ? change.noted->line.nameSize : nameSize(nameOf(*key));
+        const int plainSize = plainValueSize(*value);
+        change.keepsValue = plainSize < 0;
+        line.size = line.nameSize + (plainSize >= 0 ? plainSize : valueSize(*value, used)) + 2;
+        if (const std::optional<qint64> before = currentLineSize(state, *key, change.noted, used)) {
+            size += line.size - *before;
+            continue;
+        }
+        if (!grown)
+            grown = state.book;
+        size += newKeyGrowth(sectionOf(*key), line.size, *grown);
     }
-    if (book.size > state.book->size && !fits(book.size))
+    if (size > state.book->size && !fits(path, size))
         return false;
-    state.book = std::move(book);
+    if (grown)
+        state.book = std::move(grown);
+    state.book->size = size;
     // A change noted before is replaced where it stands, until the first insertion or removal
     // may have moved the others.
     bool isNotedInPlace = true;
     for (int index = 0; index < count; ++index) {
-        const auto& [key, value] = changes[index];
+        const auto [key, value] = changes[index];
+        const Measured& change = measured[index];
         if (!value) {
-            noteRemoval(state, key);
+            noteRemoval(state, *key);
             isNotedInPlace = false;
-        } else if (isNotedInPlace && noted[index]) {
-            *noted[index] = {*value, lines[index]};
+        } else if (isNotedInPlace && change.noted) {
+            change.noted->line = change.line;
+            if (change.keepsValue)
+                change.noted->value = *value;
+            else
+                change.noted->value.reset();
         } else {
-            state.changed.insert(key, {*value, lines[index]});
+            state.changed.insert(
+                *key, {change.line, change.keepsValue ? std::optional(*value) : std::nullopt});
             isNotedInPlace = false;
         }
     }
@@ -349,15 +412,18 @@ bool noteEach(const QSettings& settings, const Change* changes, int count,
 
 } // namespace
 
-bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
-                 const std::function<bool(qint64)>& fits)
+bool noteChanges(const QSettings& settings, const QVector<Change>& changes, Fits fits)
 {
-    return noteEach(settings, changes.constData(), changes.size(), fits);
+    QVarLengthArray<ChangeOf, 8> each;
+    each.reserve(changes.size());
+    for (const auto& [key, value] : changes)
+        each.append({&key, value ? &*value : nullptr});
+    return noteEach(settings, each.constData(), each.size(), fits);
 }
 
-bool noteChange(const QSettings& settings, const Change& change,
-                const std::function<bool(qint64)>& fits)
+bool noteChange(const QSettings& settings, const QString& key, const QVariant& value, Fits fits)
 {
+    const ChangeOf change{&key, &value};
     return noteEach(settings, &change, 1, fits);
 }
 

@@ -17,7 +17,6 @@
 #include <QVariant>
 #include <QVector>
 
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -42,17 +41,18 @@ bool isOurs(QSettings::Format format);
 /// every key below it.
 using Change = std::pair<QString, std::optional<QVariant>>;
 
-/// Notes `changes` of `settings`, which are of our format and have a file name, unless they make
-/// the file grow and `fits` refuses the size in bytes that it will have once they are saved with
-/// every change noted before and not yet saved. False when refused. Thread-safe.
+/// Whether the file of settings can take `size` bytes; `path` names it.
+using Fits = bool (*)(const QString& path, qint64 size);
+
+/// Notes `changes` of `settings`, which are of our format, unless they make the file grow and
+/// `fits` refuses the size in bytes that it will have once they are saved with every change noted
+/// before and not yet saved. False when refused, or when the settings have no file. Thread-safe.
 ///
 /// The size is that of the bytes that the save will write, as far as this process knows the file:
 /// each change adds its line less the line that it replaces, and the header of a new section.
-bool noteChanges(const QSettings& settings, const QVector<Change>& changes,
-                 const std::function<bool(qint64)>& fits);
+bool noteChanges(const QSettings& settings, const QVector<Change>& changes, Fits fits);
 
-/// `noteChanges` of the one `change`.
-bool noteChange(const QSettings& settings, const Change& change,
-                const std::function<bool(qint64)>& fits);
+/// `noteChanges` of the one change that sets `key` to `value`.
+bool noteChange(const QSettings& settings, const QString& key, const QVariant& value, Fits fits);
 
 } // namespace crux::ini

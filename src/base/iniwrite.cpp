@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace crux::ini {
 namespace {
 
@@ -22,6 +26,13 @@ bool isPlainKeyCharacter(char16_t c)
            || c == u'_' || c == u'-' || c == u'.';
 }
 
+// The code units of `text`, for loops that look at each.
+struct Units {
+    const char16_t* begin() const { return text.utf16(); }
+    const char16_t* end() const { return text.utf16() + text.size(); }
+    QStringView text;
+};
+
 // Most keys and texts need no escape, and go to the file as they are but for the separators of
 // a key's groups.
 void appendPlain(QStringView text, QByteArray& out, bool quoted, bool isKey)
@@ -31,37 +42,78 @@ void appendPlain(QStringView text, QByteArray& out, bool quoted, bool isKey)
     char* next = out.data() + start;
     if (quoted)
         *next++ = '"';
-    for (const QChar unit : text)
-        *next++ = isKey && unit == u'/' ? '\\' : char(unit.unicode());
+    for (const char16_t c : Units{text})
+        *next++ = isKey && c == u'/' ? '\\' : char(c);
     if (quoted)
         *next = '"';
+}
+
+// Every change counts the bytes of its line, so the commonest keys and texts are looked at eight
+// code units at a time, without a branch for each.
+using Block = std::uint16_t __attribute__((vector_size(16)));
+using BlockMask = std::int16_t __attribute__((vector_size(16)));
+
+constexpr Block splat(char16_t c)
+{
+    return Block{c, c, c, c, c, c, c, c};
+}
+
+// Calls `visit` with blocks of eight code units that together hold every unit of `text`: the last
+// block ends with the text, and may hold units of the one before it again. A text shorter than
+// a block is filled up with `filler`.
+template <typename Visit>
+void forEachBlock(QStringView text, char16_t filler, Visit visit)
+{
+    const char16_t* const units = text.utf16();
+    const qsizetype size = text.size();
+    Block block;
+    if (size < 8) {
+        block = splat(filler);
+        for (qsizetype index = 0; index < size; ++index)
+            block[index] = units[index];
+        visit(block);
+        return;
+    }
+    for (qsizetype start = 0; start < size; start += 8) {
+        std::memcpy(&block, units + std::min(start, size - 8), sizeof block);
+        visit(block);
+    }
+}
+
+bool isAnySet(BlockMask mask)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
 }
 
 // The bytes of a key that needs no number escapes, or -1.
 int plainKeySize(QStringView key)
 {
-    for (const QChar unit : key) {
-        if (unit != u'/' && !isPlainKeyCharacter(unit.unicode()))
-            return -1;
-    }
-    return key.size();
-}
-
-bool isPlainTextCharacter(QChar unit)
-{
-    return unit >= u' ' && unit < u'\x7f' && unit != u'"' && unit != u'\\';
+    BlockMask escaped = {};
+    forEachBlock(key, u'a', [&](Block units) {
+        const BlockMask isLetter = ((units | splat(0x20)) - splat(u'a')) < splat(26);
+        const BlockMask isDigit = (units - splat(u'0')) < splat(10);
+        escaped |= ~(isLetter | isDigit | (units == splat(u'_')) | (units == splat(u'-'))
+                     | (units == splat(u'.')) | (units == splat(u'/')));
+    });
+    return isAnySet(escaped) ? -1 : key.size();
 }
 
 // The bytes of a text that needs no escapes, with the quotes that keep a ';', ',' or '=' and
 // space at either end; or -1.
 int plainTextSize(QStringView text)
 {
-    bool needsQuotes = text.startsWith(u' ') || text.endsWith(u' ');
-    for (const QChar unit : text) {
-        if (!isPlainTextCharacter(unit))
-            return -1;
-        needsQuotes |= unit == u';' || unit == u',' || unit == u'=';
-    }
+    BlockMask escaped = {};
+    BlockMask quoted = {};
+    forEachBlock(text, u'a', [&](Block units) {
+        escaped |= (units < splat(u' ')) | (units >= splat(u'\x7f')) | (units == splat(u'"'))
+                   | (units == splat(u'\\'));
+        quoted |= (units == splat(u';')) | (units == splat(u',')) | (units == splat(u'='));
+    });
+    if (isAnySet(escaped))
+        return -1;
+    const bool needsQuotes = isAnySet(quoted) || text.startsWith(u' ') || text.endsWith(u' ');
     return text.size() + (needsQuotes ? 2 : 0);
 }
 
@@ -271,10 +323,11 @@ void appendValue(const QVariant& value, QByteArray& out, Encoding encoding)
     appendText(textOf(value), out, encoding);
 }
 
-// The bytes of a text, or of a string list of them, that is written as it is; or -1.
+} // namespace
+
 int plainValueSize(const QVariant& value)
 {
-    const auto plainSize = [](const QString& text) {
+    const auto plainSize = [](QStringView text) {
         return text.startsWith(u'@') ? -1 : plainTextSize(text);
     };
     switch (value.userType()) {
@@ -295,6 +348,8 @@ int plainValueSize(const QVariant& value)
         return -1;
     }
 }
+
+namespace {
 
 void appendLine(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 QByteArray& out, Encoding encoding)
@@ -351,19 +406,30 @@ QByteArray write(const Content& content, Encoding encoding)
     return out;
 }
 
-// Counted at every change, so a plain text, and a list of them, is counted without being written.
+// Counted at every change, so a plain name or text, and a list of texts, is counted without being
+// written.
+qint64 nameSize(QStringView name)
+{
+    if (const int plainSize = plainKeySize(name); plainSize >= 0)
+        return plainSize;
+    QByteArray bytes;
+    appendKey(name, bytes);
+    return bytes.size();
+}
+
+qint64 valueSize(const QVariant& value, Encoding encoding)
+{
+    if (const int plainSize = plainValueSize(value); plainSize >= 0)
+        return plainSize;
+    QByteArray bytes;
+    appendValue(value, bytes, encoding);
+    return bytes.size();
+}
+
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding)
 {
-    if (verbatim.isNull()) {
-        const int nameSize = plainKeySize(name);
-        const int valueSize = nameSize >= 0 ? plainValueSize(value) : -1;
-        if (valueSize >= 0)
-            return nameSize + valueSize + 2;
-    }
-    QByteArray line;
-    appendLine(name, value, verbatim, line, encoding);
-    return line.size();
+    return nameSize(name) + (verbatim.isNull() ? valueSize(value, encoding) : verbatim.size()) + 2;
 }
 
 qint64 headerSize(const QString& section)

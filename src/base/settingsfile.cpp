@@ -10,11 +10,11 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <limits>
 #include <mutex>
-#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -141,21 +141,21 @@ QVector<ini::Change> wholeChanges(const QSettings& settings, const QVector<ini::
     return whole;
 }
 
-// Notes `whole`, one change or a list of them under the keys as Qt stores them, if the file can
-// take them.
-template <typename Changes>
-bool mayChange(const QSettings& settings, const Changes& whole)
+// Notes the change of `key`, as Qt stores it, to `value`, if the file can take it. A format of
+// another's notices a full disk as it writes.
+bool mayChange(const QSettings& settings, const QString& key, const QVariant& value)
 {
-    const QString path = settings.fileName();
-    if (path.isEmpty())
-        return false;
-    const auto fitsFile = [&](qint64 size) { return fits(path, size); };
     if (!ini::isOurs(settings.format()))
-        return true; // a format of its own notices a full disk as it writes
-    if constexpr (std::is_same_v<Changes, ini::Change>)
-        return ini::noteChange(settings, whole, fitsFile);
-    else
-        return ini::noteChanges(settings, whole, fitsFile);
+        return !settings.fileName().isEmpty();
+    return ini::noteChange(settings, key, value, fits);
+}
+
+// `mayChange` of a list of changes under the keys as Qt stores them.
+bool mayChange(const QSettings& settings, const QVector<ini::Change>& whole)
+{
+    if (!ini::isOurs(settings.format()))
+        return !settings.fileName().isEmpty();
+    return ini::noteChanges(settings, whole, fits);
 }
 
 } // namespace
@@ -205,15 +205,18 @@ QSettings openSettings(QSettings::Scope scope, const QString& organization,
     return QSettings(ours, scope, organization, application);
 }
 
+// Asked of every key at every change; with no branch inside its loop, the compiler looks at many
+// characters at once.
 bool hasEmptyComponent(QStringView key)
 {
-    QChar previous = u'/';
-    for (const QChar unit : key) {
-        if (unit == u'/' && previous == u'/')
-            return true;
-        previous = unit;
-    }
-    return previous == u'/';
+    const char16_t* const units = key.utf16();
+    const qsizetype size = key.size();
+    if (size == 0 || units[0] == u'/' || units[size - 1] == u'/')
+        return true;
+    unsigned doubled = 0;
+    for (qsizetype index = 1; index < size; ++index)
+        doubled |= unsigned(units[index] == u'/') & unsigned(units[index - 1] == u'/');
+    return doubled != 0;
 }
 
 QString settingsFileName(const QString& path)
@@ -237,7 +240,16 @@ bool writeChanges(QSettings& settings, const QVector<ini::Change>& changes)
 // The commonest change, made without a second list of changes.
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value)
 {
-    if (!mayChange(settings, ini::Change{wholeKey(settings.group(), key), value}))
+    if (!mayChange(settings, wholeKey(settings.group(), key), value))
+        return false;
+    settings.setValue(key, value);
+    return true;
+}
+
+bool writeWholeSetting(QSettings& settings, const QString& key, const QVariant& value)
+{
+    assert(settings.group().isEmpty() && !hasEmptyComponent(key));
+    if (!mayChange(settings, key, value))
         return false;
     settings.setValue(key, value);
     return true;

@@ -53,6 +53,10 @@ bool hasEmptyComponent(QStringView key);
 /// `QSettings::setValue`, if the changed file can be saved.
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value);
 
+/// `writeSetting` of a key as Qt stores it: of settings outside any group, without an empty
+/// component. Spares the look at the key that a change of a caller's key needs.
+bool writeWholeSetting(QSettings& settings, const QString& key, const QVariant& value);
+
 /// `QSettings::setValue` of every one of `changes`, if the changed file can be saved; else none.
 bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes);
 

@@ -233,6 +233,28 @@ TEST(IniFormat, CountsEachLineAsTheBytesThatItWrites)
     }
 }
 
+// Texts and names are looked at many characters at once, so a character that needs an escape or
+// quotes is counted wherever it stands, in texts shorter and longer than a block of them.
+TEST(IniFormat, CountsACharacterThatChangesTheLineWhereverItStands)
+{
+    const QString odd = QString::fromUtf8("\"\\\x7f\x1f;,= %/\xc3\xa9\xe2\x82\xac") + QChar(0);
+    for (int size = 1; size <= 25; ++size) {
+        for (int at = 0; at < size; ++at) {
+            for (const QChar unit : odd) {
+                QString text(size, u'a');
+                text[at] = unit;
+                for (const Encoding encoding : {Encoding::Latin1, Encoding::Utf8}) {
+                    Content content;
+                    content.values.insert("S/" + text, text);
+                    const qint64 written = write(content, encoding).size() - headerSize("S");
+                    ASSERT_EQ(lineSize(text, text, {}, encoding), written)
+                        << text.toStdString() << " of " << size;
+                }
+            }
+        }
+    }
+}
+
 // A value that cannot be vouched for reads as absent and keeps its bytes; a list with one such
 // item costs that list alone.
 TEST(IniFormat, AValueThatCannotBeVouchedForKeepsItsBytesAndCostsNothingElse)

@@ -177,13 +177,8 @@ HRESULT KQtRegistry::RenameKey(HKEY key, const WCHAR* newName)
     if (to == from)
         return E_INVALIDARG;
 
-    const QSettings::SettingsMap moved = settingsMoved(from, to);
-    for (auto setting = moved.begin(); setting != moved.end(); ++setting) {
-        if (!m_store.canHold(setting.key(), setting.value()))
-            return E_INVALIDARG;
-    }
     // All are set, or none; a removal is never refused for want of room.
-    if (const HRESULT status = m_store.setValues(moved); FAILED(status))
+    if (const HRESULT status = m_store.setValues(settingsMoved(from, to)); FAILED(status))
         return status;
     return m_store.removeGroup(from);
 }

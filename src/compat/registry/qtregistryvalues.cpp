@@ -36,9 +36,13 @@ QString KQtRegistry::QueryValue(HKEY key, QStringView name, HRESULT* status)
 
 HRESULT KQtRegistry::SetString(HKEY key, const WCHAR* name, const WCHAR* data)
 {
-    const QString setting = settingOf(key, name);
-    const QVariant text = QStringView(data ? data : u"").toString();
-    return m_store.canHold(setting, text) ? m_store.setValue(setting, text) : E_INVALIDARG;
+    // The store refuses a setting with an empty component, which a name with one gives below any
+    // key. An empty name would name the key itself.
+    const QString stored = storedName(name);
+    if (!key || stored.isEmpty())
+        return E_INVALIDARG;
+    return m_store.setValue(joinPath(groupOf(key), stored),
+                            QStringView(data ? data : u"").toString());
 }
 
 HRESULT KQtRegistry::DeleteValue(HKEY key, const WCHAR* name)
@@ -76,7 +80,7 @@ HRESULT KQtRegistry::RenameValue(HKEY key, const WCHAR* oldName, const WCHAR* ne
     if (from.isEmpty() || from == to)
         return E_INVALIDARG;
     const QVariant value = m_store.value(from);
-    if (!value.isValid() || !m_store.canHold(to, value))
+    if (!value.isValid())
         return E_INVALIDARG;
     const HRESULT status = m_store.setValue(to, value);
     return FAILED(status) ? status : m_store.removeValue(from);

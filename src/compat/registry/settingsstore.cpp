@@ -25,6 +25,7 @@ QString joinPath(const QString& group, const QString& path)
 void SettingsStore::open(std::unique_ptr<QSettings> settings)
 {
     m_settings = std::move(settings);
+    m_isCfg = m_settings->format() == cfgformat::id();
 }
 
 HRESULT SettingsStore::openCfgFile(const QString& path, bool readOnly)
@@ -33,6 +34,7 @@ HRESULT SettingsStore::openCfgFile(const QString& path, bool readOnly)
         return E_FAIL;
     m_isReadOnly = readOnly;
     m_settings = std::make_unique<QSettings>(path, cfgformat::id());
+    m_isCfg = true;
     return S_OK;
 }
 
@@ -54,36 +56,51 @@ bool SettingsStore::openTemporaryCopy(const QByteArray& xml)
         || !m_tempFile.flush())
         return false;
     m_settings = std::make_unique<QSettings>(m_tempFile.fileName(), cfgformat::id());
+    m_isCfg = true;
     keepForExitSave();
     return true;
 }
 
-bool SettingsStore::isCfg() const
+// Qt writes every spelling of the section "General" as "General".
+bool SettingsStore::canHoldSection(QStringView section) const
 {
-    return m_settings->format() == cfgformat::id();
+    const QLatin1String general("General");
+    return section.size() != general.size() || section == general
+           || section.compare(general, Qt::CaseInsensitive) != 0;
 }
 
 bool SettingsStore::canHoldGroup(QStringView group) const
 {
     if (isCfg())
         return cfgformat::canHoldText(group);
-    // Qt writes every spelling of this section as "General".
-    const QStringView section = group.left(group.indexOf(u'/'));
-    const QLatin1String general("General");
-    return section.size() != general.size() || section == general
-           || section.compare(general, Qt::CaseInsensitive) != 0;
+    return canHoldSection(group.left(group.indexOf(u'/')));
 }
 
+// Asked at every change, so the key is looked at once: no empty component, not too deep, and
+// where its section ends and its name starts.
 bool SettingsStore::canHold(const QString& key, const QVariant& value) const
 {
-    if (hasEmptyComponent(key) || key.count(u'/') > kMaxKeyDepth)
+    const char16_t* const start = QStringView(key).utf16();
+    const char16_t* const end = start + key.size();
+    const char16_t* sectionEnd = start;
+    const char16_t* nameStart = start;
+    int separators = 0;
+    for (const char16_t* unit = start; unit != end; ++unit) {
+        if (*unit != u'/')
+            continue;
+        if (unit == nameStart)
+            return false;
+        if (separators++ == 0)
+            sectionEnd = unit;
+        nameStart = unit + 1;
+    }
+    if (nameStart == end || separators > kMaxKeyDepth)
         return false;
-    const int nameStart = key.lastIndexOf(u'/') + 1;
-    if (!canHoldGroup(QStringView(key).left(std::max(nameStart - 1, 0))))
-        return false;
-    return !isCfg()
-           || (cfgformat::canHoldValueName(key.mid(nameStart))
-               && cfgformat::canHoldText(value.toString()));
+    if (!isCfg())
+        return canHoldSection(QStringView(start, sectionEnd));
+    return cfgformat::canHoldText(QStringView(start, std::max(nameStart - 1, start)))
+           && cfgformat::canHoldValueName(QStringView(nameStart, end).toString())
+           && cfgformat::canHoldText(value.toString());
 }
 
 QVariant SettingsStore::value(const QString& key) const
@@ -148,16 +165,24 @@ QSettings::SettingsMap SettingsStore::ownSettings(const QStringList& keys)
     return found;
 }
 
+// The settings are never in a group while they change, and a key that the format can hold has no
+// empty component; so it is already the key that Qt stores.
 HRESULT SettingsStore::setValue(const QString& key, const QVariant& value)
 {
-    return changed(mayChange() && writeSetting(*m_settings, key, value));
+    if (!canHold(key, value))
+        return E_INVALIDARG;
+    return changed(mayChange() && writeWholeSetting(*m_settings, key, value));
 }
 
 HRESULT SettingsStore::setValues(const QSettings::SettingsMap& values)
 {
     QVector<ini::Change> changes;
-    for (auto value = values.begin(); value != values.end(); ++value)
+    changes.reserve(values.size());
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        if (!canHold(value.key(), value.value()))
+            return E_INVALIDARG;
         changes.append({value.key(), value.value()});
+    }
     return change(changes);
 }
 

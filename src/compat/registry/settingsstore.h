@@ -28,7 +28,8 @@ public:
     HRESULT openCfgStream(IStream* stream, bool readOnly);
     ///@}
 
-    bool isCfg() const;
+    /// Whether the settings are in the XML format.
+    bool isCfg() const { return m_isCfg; }
 
     /// Whether the format gives back this group, or this setting, as it is.
     ///@{
@@ -46,8 +47,9 @@ public:
     QStringList allKeys(const QString& group) const;
     ///@}
 
-    /// `E_FAIL` when there is no room on the disk to save the change, or when the store is
-    /// read-only and no file can be made to keep its changes apart.
+    /// `E_INVALIDARG` when the format cannot hold a value that is set as it is; `E_FAIL` when
+    /// there is no room on the disk to save the change, or when the store is read-only and no file
+    /// can be made to keep its changes apart. A change of several values is all or nothing.
     ///@{
     HRESULT setValue(const QString& key, const QVariant& value);
     HRESULT setValues(const QSettings::SettingsMap& values);
@@ -63,6 +65,7 @@ public:
     void saveBeforeExit() override;
 
 private:
+    bool canHoldSection(QStringView section) const;
     bool openTemporaryCopy(const QByteArray& xml);
     bool restoreCopy();
     bool mayChange();
@@ -75,6 +78,7 @@ private:
     QTemporaryFile m_tempFile; // outlives the settings, which write to it when they are destroyed
     std::unique_ptr<QSettings> m_settings;
     IStream* m_targetStream = nullptr; // borrowed
+    bool m_isCfg = false;
     bool m_isReadOnly = false;
     bool m_isStreamDamaged = false;
     bool m_wasChanged = false;

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace crux::ini {
@@ -24,9 +25,29 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// What a byte is to the readers, looked up since they look at every byte of a file.
+enum ByteClass : unsigned char {
+    kSpecial = 1, // where a line reader stops to look
+    kRunEnd = 2,  // where a run of plain text in a value ends
+};
+
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+    std::array<unsigned char, 256> classes = {};
+    for (const char c : {'\n', '\r', '"', ';', '=', '\\'})
+        classes[static_cast<unsigned char>(c)] |= kSpecial;
+    for (const char c : {'\\', '"', ','})
+        classes[static_cast<unsigned char>(c)] |= kRunEnd;
+    return classes;
+}();
+
 bool isSpecial(char c)
 {
-    return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
+    return (kByteClasses[static_cast<unsigned char>(c)] & kSpecial) != 0;
+}
+
+bool endsRun(char c)
+{
+    return (kByteClasses[static_cast<unsigned char>(c)] & kRunEnd) != 0;
 }
 
 bool isLineEnd(char c)
@@ -138,12 +159,16 @@ int hexDigit(char c)
     return -1;
 }
 
-// A key's bytes: '\\' is the separator of groups, "%XX" and "%UXXXX" give a character by its
-// number, and any other byte is a character of Latin-1, in either encoding.
-QString unescapedKey(const char* data, int from, int to)
+// Appends the key of the bytes from `from` to `to`: '\\' is the separator of groups, "%XX" and
+// "%UXXXX" give a character by its number, and any other byte is a character of Latin-1, in
+// either encoding. Most keys hold neither, and are taken whole.
+void appendKey(QString& key, const char* data, int from, int to)
 {
-    QString key;
-    key.reserve(to - from);
+    const auto isPlain = [](char c) { return c != '\\' && c != '%'; };
+    if (std::all_of(data + from, data + to, isPlain)) {
+        key += QLatin1String(data + from, to - from);
+        return;
+    }
     for (int i = from; i < to;) {
         const char c = data[i];
         if (c == '\\') {
@@ -164,7 +189,6 @@ QString unescapedKey(const char* data, int from, int to)
             ++i;
         }
     }
-    return key;
 }
 
 constexpr char kEscapes[][2] = {
@@ -257,10 +281,12 @@ private:
     // QString's, drops a byte-order mark at the start of a run.
     void takeRun()
     {
+        // A run of ASCII is the same text in either encoding, and needs no decoder.
+        unsigned char bits = static_cast<unsigned char>(m_data[m_pos]);
         int end = m_pos + 1;
-        while (end < m_end && m_data[end] != '\\' && m_data[end] != '"' && m_data[end] != ',')
-            ++end;
-        if (m_encoding == Encoding::Latin1)
+        for (; end < m_end && !endsRun(m_data[end]); ++end)
+            bits |= static_cast<unsigned char>(m_data[end]);
+        if (m_encoding == Encoding::Latin1 || bits < 0x80)
             m_text += QLatin1String(m_data + m_pos, end - m_pos);
         else
             m_text += QString::fromUtf8(m_data + m_pos, end - m_pos);
@@ -387,9 +413,12 @@ std::optional<QVariant> listOf(const QStringList& texts)
         return text.startsWith(u'@') && !text.startsWith(QLatin1String("@@"));
     });
     if (!isOfValues) {
+        const auto isEscaped = [](const QString& text) { return text.startsWith(u'@'); };
+        if (std::none_of(texts.begin(), texts.end(), isEscaped))
+            return QVariant(texts);
         QStringList plain = texts;
         for (QString& text : plain) {
-            if (text.startsWith(u'@'))
+            if (isEscaped(text))
                 text.remove(0, 1);
         }
         return QVariant(plain);
@@ -416,7 +445,9 @@ QString sectionPrefix(const QByteArray& data, const Line& line)
         return {};
     if (name.compare("%general", Qt::CaseInsensitive) == 0)
         return QLatin1String(name.constData() + 1, name.size() - 1) + u'/';
-    return unescapedKey(name.constData(), 0, name.size()) + u'/';
+    QString prefix;
+    appendKey(prefix, name.constData(), 0, name.size());
+    return prefix + u'/';
 }
 
 void readSection(const QString& prefix, const QByteArray& data, Encoding encoding, Content& content)
@@ -429,7 +460,10 @@ void readSection(const QString& prefix, const QByteArray& data, Encoding encodin
         int keyEnd = line.equals;
         while (keyEnd > line.start && (data[keyEnd - 1] == ' ' || data[keyEnd - 1] == '\t'))
             --keyEnd;
-        const QString key = prefix + unescapedKey(data.constData(), line.start, keyEnd);
+        QString key;
+        key.reserve(prefix.size() + keyEnd - line.start);
+        key += prefix;
+        appendKey(key, data.constData(), line.start, keyEnd);
         const QStringList texts =
             ValueText(data.constData(), line.equals + 1, line.end, encoding).texts();
         const std::optional<QVariant> value =

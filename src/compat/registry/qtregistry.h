@@ -52,6 +52,7 @@ private:
     QString storedName(QStringView name) const;
     QString callersName(const QString& stored) const;
     QString settingOf(HKEY key, QStringView name) const;
+    int nameSetting(QString& setting, HKEY key, QStringView name) const;
     QString QueryValue(HKEY key, QStringView name, HRESULT* status);
     QSettings::SettingsMap settingsMoved(const QString& from, const QString& to) const;
     const QStringList& listed(HKEY key, bool ofGroups, int index);
@@ -68,6 +69,7 @@ private:
     SettingsStore m_store;
     Listing m_listing;
     KQtRegKey m_rootKey;
+    QString m_setting; // the name of the setting that a change sets
     ResultBuffer m_textBuffer{};
     ResultBuffer m_nameBuffer{};
 };

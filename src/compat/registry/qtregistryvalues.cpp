@@ -34,15 +34,29 @@ QString KQtRegistry::QueryValue(HKEY key, QStringView name, HRESULT* status)
     return value.toString();
 }
 
+// `joinPath(groupOf(key), storedName(name))`, written into `setting`, whose room is reused; and
+// where the stored name starts in it.
+int KQtRegistry::nameSetting(QString& setting, HKEY key, QStringView name) const
+{
+    const QString& group = groupOf(key);
+    setting.resize(0);
+    if (!group.isEmpty())
+        setting.append(group).append(u'/');
+    const int nameStart = setting.size();
+    if (m_store.isCfg() && !name.contains(u'_'))
+        setting.append(u'_');
+    setting.append(name.data(), static_cast<int>(name.size()));
+    return nameStart;
+}
+
+// The setting is named in a buffer of ours, so that most changes allocate nothing for its name.
+// The store refuses a setting with an empty component, which a name with one gives below any key;
+// an empty name would name the key itself.
 HRESULT KQtRegistry::SetString(HKEY key, const WCHAR* name, const WCHAR* data)
 {
-    // The store refuses a setting with an empty component, which a name with one gives below any
-    // key. An empty name would name the key itself.
-    const QString stored = storedName(name);
-    if (!key || stored.isEmpty())
+    if (!key || nameSetting(m_setting, key, name) == m_setting.size())
         return E_INVALIDARG;
-    return m_store.setValue(joinPath(groupOf(key), stored),
-                            QStringView(data ? data : u"").toString());
+    return m_store.setValue(m_setting, QStringView(data ? data : u"").toString());
 }
 
 HRESULT KQtRegistry::DeleteValue(HKEY key, const WCHAR* name)

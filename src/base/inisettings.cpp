@@ -341,6 +341,44 @@ struct ChangeOf {
     const QVariant* value;
 };
 
+// What noting `value` for `key` would note.
+Measured measure(FileState& state, const QString& key, const QVariant& value, Encoding encoding)
+{
+    Measured change;
+    change.noted = notedLine(state, key);
+    Line& line = change.line;
+    line.nameSize = change.noted ? change.noted->line.nameSize : nameSize(nameOf(key));
+    const int plainSize = plainValueSize(value);
+    change.keepsValue = plainSize < 0;
+    line.size = line.nameSize + (plainSize >= 0 ? plainSize : valueSize(value, encoding)) + 2;
+    return change;
+}
+
+// Notes `changes`, as they were measured. A change noted before is replaced where it stands,
+// until the first insertion or removal may have moved the others.
+void noteMeasured(FileState& state, const ChangeOf* changes, const Measured* measured, int count)
+{
+    bool isNotedInPlace = true;
+    for (int index = 0; index < count; ++index) {
+        const auto [key, value] = changes[index];
+        const Measured& change = measured[index];
+        if (!value) {
+            noteRemoval(state, *key);
+            isNotedInPlace = false;
+        } else if (isNotedInPlace && change.noted) {
+            change.noted->line = change.line;
+            if (change.keepsValue)
+                change.noted->value = *value;
+            else
+                change.noted->value.reset();
+        } else {
+            state.changed.insert(
+                *key, {change.line, change.keepsValue ? std::optional(*value) : std::nullopt});
+            isNotedInPlace = false;
+        }
+    }
+}
+
 // A change that does not make the file larger than it is with the changes noted before cannot
 // make a save fail that would succeed without it, so only a change that grows the file is put to
 // `fits`. A removal is counted as no change of size, and the file's size is counted anew at the
@@ -366,14 +404,9 @@ bool noteEach(const QSettings& settings, const ChangeOf* changes, int count, Fit
         const auto [key, value] = changes[index];
         if (!value)
             continue;
-        Measured& change = measured[index];
-        change.noted = notedLine(state, *key);
-        Line& line = change.line;
-        line.nameSize = change.noted ? change.noted->line.nameSize : nameSize(nameOf(*key));
-        const int plainSize = plainValueSize(*value);
-        change.keepsValue = plainSize < 0;
-        line.size = line.nameSize + (plainSize >= 0 ? plainSize : valueSize(*value, used)) + 2;
-        if (const std::optional<qint64> before = currentLineSize(state, *key, change.noted, used)) {
+        measured[index] = measure(state, *key, *value, used);
+        const Line& line = measured[index].line;
+        if (const auto before = currentLineSize(state, *key, measured[index].noted, used)) {
             size += line.size - *before;
             continue;
         }
@@ -386,27 +419,7 @@ bool noteEach(const QSettings& settings, const ChangeOf* changes, int count, Fit
     if (grown)
         state.book = std::move(grown);
     state.book->size = size;
-    // A change noted before is replaced where it stands, until the first insertion or removal
-    // may have moved the others.
-    bool isNotedInPlace = true;
-    for (int index = 0; index < count; ++index) {
-        const auto [key, value] = changes[index];
-        const Measured& change = measured[index];
-        if (!value) {
-            noteRemoval(state, *key);
-            isNotedInPlace = false;
-        } else if (isNotedInPlace && change.noted) {
-            change.noted->line = change.line;
-            if (change.keepsValue)
-                change.noted->value = *value;
-            else
-                change.noted->value.reset();
-        } else {
-            state.changed.insert(
-                *key, {change.line, change.keepsValue ? std::optional(*value) : std::nullopt});
-            isNotedInPlace = false;
-        }
-    }
+    noteMeasured(state, changes, measured.constData(), count);
     return true;
 }
 

@@ -15,6 +15,18 @@
 
 namespace crux {
 
+namespace {
+
+// Qt writes every spelling of the section "General" as "General".
+bool canHoldSection(QStringView section)
+{
+    const QLatin1String general("General");
+    return section.size() != general.size() || section == general
+           || section.compare(general, Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
 QString joinPath(const QString& group, const QString& path)
 {
     if (group.isEmpty())
@@ -59,14 +71,6 @@ bool SettingsStore::openTemporaryCopy(const QByteArray& xml)
     m_isCfg = true;
     keepForExitSave();
     return true;
-}
-
-// Qt writes every spelling of the section "General" as "General".
-bool SettingsStore::canHoldSection(QStringView section) const
-{
-    const QLatin1String general("General");
-    return section.size() != general.size() || section == general
-           || section.compare(general, Qt::CaseInsensitive) != 0;
 }
 
 bool SettingsStore::canHoldGroup(QStringView group) const

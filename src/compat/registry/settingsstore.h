@@ -65,7 +65,6 @@ public:
     void saveBeforeExit() override;
 
 private:
-    bool canHoldSection(QStringView section) const;
     bool openTemporaryCopy(const QByteArray& xml);
     bool restoreCopy();
     bool mayChange();

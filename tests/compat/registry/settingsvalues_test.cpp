@@ -121,14 +121,6 @@ const Kind kKinds[] = {
      }},
 };
 
-QByteArray streamed(const QVariant& value)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << value;
-    return bytes;
-}
-
 // The value as plain QSettings reads it back from a file: numbers as texts, for instance. The
 // copy is a file that Qt has not seen, so Qt parses it.
 QVariant asPeerReadsIt(const QVariant& value)
@@ -143,7 +135,9 @@ QVariant asPeerReadsIt(const QVariant& value)
 void expectSame(const QVariant& read, const QVariant& written, const char* how)
 {
     EXPECT_EQ(read.userType(), written.userType()) << how;
-    EXPECT_EQ(streamed(read), streamed(written)) << how;
+    EXPECT_EQ(streamedIn(QDataStream::Qt_DefaultCompiledVersion, read),
+              streamedIn(QDataStream::Qt_DefaultCompiledVersion, written))
+        << how;
 }
 
 // The files of each way in: the suite's user settings, a registry-style path, an INI file and a

@@ -52,22 +52,14 @@ namespace {
 class CacheValues : public CacheTest
 {
 protected:
-    // What Qt writes for a value, which is how values that Qt cannot compare are compared.
-    static QByteArray written(const QVariant& value)
-    {
-        QByteArray bytes;
-        QDataStream stream(&bytes, QIODevice::WriteOnly);
-        stream.setVersion(QDataStream::Qt_5_12);
-        stream << value;
-        return bytes;
-    }
-
-    // A bitmap that is made anew differs in the bits that pad its rows: it compares by its pixels.
+    // Values that Qt cannot compare are compared by what Qt writes for them. A bitmap that is
+    // made anew differs in the bits that pad its rows: it compares by its pixels.
     static QByteArray pixelsOrWritten(const QVariant& value)
     {
         if (value.userType() != QMetaType::QBitmap)
-            return written(value);
-        return written(value.value<QBitmap>().toImage().convertToFormat(QImage::Format_RGB32));
+            return test::streamed(value);
+        return test::streamed(
+            QVariant(value.value<QBitmap>().toImage().convertToFormat(QImage::Format_RGB32)));
     }
 
     // Changes the last byte of the record of `key`, which then fails its checksum.
@@ -136,7 +128,7 @@ TEST_F(CacheValues, EveryKindOfValueComesBackInTheNextProcess)
         SCOPED_TRACE(value.key());
         const QVariant read = get(value.key());
         EXPECT_EQ(read.userType(), value->userType());
-        EXPECT_EQ(written(read), written(*value));
+        EXPECT_EQ(test::streamed(read), test::streamed(*value));
     }
     EXPECT_EQ(get("measure").value<Measure>().unit, "cm");
 }

@@ -62,7 +62,11 @@ qint64 headerSize(const QString& section);
 /// list of texts, of printable ASCII characters that need no escape. Else -1.
 int plainValueSize(const QVariant& value);
 
-/// Where `write` puts `key`: the text before its first '/', or an empty one for [General].
+/// Where `write` puts `key`: the text before its first '/', or an empty one for [General]; and
+/// the name that it has there, the rest.
+///@{
 QString sectionOf(const QString& key);
+QStringView nameOf(const QString& key);
+///@}
 
 } // namespace crux::ini

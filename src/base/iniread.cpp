@@ -162,7 +162,7 @@ int hexDigit(char c)
 // Appends the key of the bytes from `from` to `to`: '\\' is the separator of groups, "%XX" and
 // "%UXXXX" give a character by its number, and any other byte is a character of Latin-1, in
 // either encoding. Most keys hold neither, and are taken whole.
-void appendKey(QString& key, const char* data, int from, int to)
+void appendUnescapedKey(QString& key, const char* data, int from, int to)
 {
     const auto isPlain = [](char c) { return c != '\\' && c != '%'; };
     if (std::all_of(data + from, data + to, isPlain)) {
@@ -446,7 +446,7 @@ QString sectionPrefix(const QByteArray& data, const Line& line)
     if (name.compare("%general", Qt::CaseInsensitive) == 0)
         return QLatin1String(name.constData() + 1, name.size() - 1) + u'/';
     QString prefix;
-    appendKey(prefix, name.constData(), 0, name.size());
+    appendUnescapedKey(prefix, name.constData(), 0, name.size());
     return prefix + u'/';
 }
 
@@ -463,7 +463,7 @@ void readSection(const QString& prefix, const QByteArray& data, Encoding encodin
         QString key;
         key.reserve(prefix.size() + keyEnd - line.start);
         key += prefix;
-        appendKey(key, data.constData(), line.start, keyEnd);
+        appendUnescapedKey(key, data.constData(), line.start, keyEnd);
         const QStringList texts =
             ValueText(data.constData(), line.equals + 1, line.end, encoding).texts();
         const std::optional<QVariant> value =

@@ -104,15 +104,6 @@ QHash<QString, int> sectionKeysOf(const QSettings::SettingsMap& values)
     return counts;
 }
 
-QStringView nameOf(const QString& key)
-{
-    const QChar* const units = key.constData();
-    int slash = 0;
-    while (slash < key.size() && units[slash] != u'/')
-        ++slash;
-    return slash < key.size() ? QStringView(key).mid(slash + 1) : QStringView(key);
-}
-
 // The change noted for `key` since the last save, or null.
 NotedLine* notedLine(FileState& state, const QString& key)
 {

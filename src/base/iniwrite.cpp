@@ -384,6 +384,11 @@ QString sectionOf(const QString& key)
     return slash == -1 ? QString() : key.left(slash);
 }
 
+QStringView nameOf(const QString& key)
+{
+    return QStringView(key).mid(key.indexOf(u'/') + 1);
+}
+
 QByteArray write(const Content& content, Encoding encoding)
 {
     if (content.isUtf8)
@@ -398,8 +403,7 @@ QByteArray write(const Content& content, Encoding encoding)
             out += '\n';
         appendHeader(section.key(), out);
         for (const Setting& setting : section.value()) {
-            const int nameStart = setting.key().indexOf(u'/') + 1;
-            appendLine(QStringView(setting.key()).mid(nameStart), setting.value(),
+            appendLine(nameOf(setting.key()), setting.value(),
                        content.verbatim.value(setting.key()), out, encoding);
         }
     }

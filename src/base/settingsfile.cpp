@@ -141,16 +141,20 @@ QVector<ini::Change> wholeChanges(const QSettings& settings, const QVector<ini::
     return whole;
 }
 
-// Notes the change of `key`, as Qt stores it, to `value`, if the file can take it. A format of
-// another's notices a full disk as it writes.
-bool mayChange(const QSettings& settings, const QString& key, const QVariant& value)
+// Sets `key` to `value`, a change that Qt stores under `whole`, if the file can take it. A format
+// of another's notices a full disk as it writes.
+bool changeSetting(QSettings& settings, const QString& whole, const QString& key,
+                   const QVariant& value)
 {
-    if (!ini::isOurs(settings.format()))
-        return !settings.fileName().isEmpty();
-    return ini::noteChange(settings, key, value, fits);
+    const bool mayChange = ini::isOurs(settings.format())
+                               ? ini::noteChange(settings, whole, value, fits)
+                               : !settings.fileName().isEmpty();
+    if (mayChange)
+        settings.setValue(key, value);
+    return mayChange;
 }
 
-// `mayChange` of a list of changes under the keys as Qt stores them.
+// Notes `whole`, changes under the keys as Qt stores them, if the file can take them.
 bool mayChange(const QSettings& settings, const QVector<ini::Change>& whole)
 {
     if (!ini::isOurs(settings.format()))
@@ -240,19 +244,13 @@ bool writeChanges(QSettings& settings, const QVector<ini::Change>& changes)
 // The commonest change, made without a second list of changes.
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value)
 {
-    if (!mayChange(settings, wholeKey(settings.group(), key), value))
-        return false;
-    settings.setValue(key, value);
-    return true;
+    return changeSetting(settings, wholeKey(settings.group(), key), key, value);
 }
 
 bool writeWholeSetting(QSettings& settings, const QString& key, const QVariant& value)
 {
     assert(settings.group().isEmpty() && !hasEmptyComponent(key));
-    if (!mayChange(settings, key, value))
-        return false;
-    settings.setValue(key, value);
-    return true;
+    return changeSetting(settings, key, key, value);
 }
 
 bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes)

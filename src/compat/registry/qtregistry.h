@@ -49,6 +49,7 @@ private:
     static const QString& groupOf(HKEY key) { return reinterpret_cast<KQtRegKey*>(key)->group; }
     static const WCHAR* fill(ResultBuffer& buffer, QStringView text);
 
+    void appendStoredName(QString& setting, QStringView name) const;
     QString storedName(QStringView name) const;
     QString callersName(const QString& stored) const;
     QString settingOf(HKEY key, QStringView name) const;

@@ -6,9 +6,18 @@
 namespace crux {
 
 // In the XML format every value's name holds a '_', which keeps it apart from a key's "id".
+void KQtRegistry::appendStoredName(QString& setting, QStringView name) const
+{
+    if (m_store.isCfg() && !name.contains(u'_'))
+        setting += u'_';
+    setting.append(name.data(), static_cast<int>(name.size()));
+}
+
 QString KQtRegistry::storedName(QStringView name) const
 {
-    return m_store.isCfg() && !name.contains(u'_') ? u'_' + name.toString() : name.toString();
+    QString stored;
+    appendStoredName(stored, name);
+    return stored;
 }
 
 QString KQtRegistry::callersName(const QString& stored) const
@@ -43,9 +52,7 @@ int KQtRegistry::nameSetting(QString& setting, HKEY key, QStringView name) const
     if (!group.isEmpty())
         setting.append(group).append(u'/');
     const int nameStart = setting.size();
-    if (m_store.isCfg() && !name.contains(u'_'))
-        setting.append(u'_');
-    setting.append(name.data(), static_cast<int>(name.size()));
+    appendStoredName(setting, name);
     return nameStart;
 }
 

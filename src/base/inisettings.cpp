@@ -194,12 +194,14 @@ void applyOwnChanges(const QSettings::SettingsMap& believed, const QSettings::Se
 bool FileFormat::write(QIODevice& device, const QSettings::SettingsMap& map, Encoding encoding)
 {
     auto* const file = qobject_cast<QFileDevice*>(&device);
-    if (!file || file->fileName().isEmpty() || holdsNonRegularFile(file->fileName()))
+    if (!file || file->fileName().isEmpty())
         return false;
+    // Only a regular file is read, and only nothing at all reads as an empty file: whatever else
+    // stands there, or a file that cannot be read, would lose what it holds.
     const QString path = file->fileName();
     const std::optional<QByteArray> onDisk = readWholeFile(path);
     if (!onDisk && regularFileSize(path) != 0)
-        return false; // there, but unreadable: no telling what a save would lose
+        return false;
     FileStates& states = s_states.get();
     const std::lock_guard lock(states.mutex);
     FileState& state = states.of(path);

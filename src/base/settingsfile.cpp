@@ -113,14 +113,8 @@ bool fits(const QString& path, qint64 size)
 // Qt's groups never have one, so only the key's own empty components need be dropped.
 QString wholeKey(const QString& group, const QString& key)
 {
-    const QString whole =
-        !hasEmptyComponent(key) ? key : key.split(u'/', Qt::SkipEmptyParts).join(u'/');
-    if (group.isEmpty() || whole.isEmpty())
-        return group.isEmpty() ? whole : group;
-    QString joined;
-    joined.reserve(group.size() + 1 + whole.size());
-    joined.append(group).append(u'/').append(whole);
-    return joined;
+    return joinPath(group,
+                    !hasEmptyComponent(key) ? key : key.split(u'/', Qt::SkipEmptyParts).join(u'/'));
 }
 
 // Most changes are made outside a group, under keys as Qt stores them. The group is asked once,
@@ -207,6 +201,16 @@ QSettings openSettings(QSettings::Scope scope, const QString& organization,
     if (!mayOpenSettings(scope, organization, application, format))
         return QSettings(QString(), ours);
     return QSettings(ours, scope, organization, application);
+}
+
+QString joinPath(const QString& group, const QString& path)
+{
+    if (group.isEmpty() || path.isEmpty())
+        return group.isEmpty() ? path : group;
+    QString joined;
+    joined.reserve(group.size() + 1 + path.size());
+    joined.append(group).append(u'/').append(path);
+    return joined;
 }
 
 // Asked of every key at every change; with no branch inside its loop, the compiler looks at many

@@ -47,6 +47,9 @@ QSettings openSettings(QSettings::Scope scope, const QString& organization,
 /// other than a regular file stands there.
 QString settingsFileName(const QString& path);
 
+/// `path` inside `group`, joined by a '/'. Either may be empty.
+QString joinPath(const QString& group, const QString& path);
+
 /// Whether `key` is empty, or has an empty component before, between or after its '/'.
 bool hasEmptyComponent(QStringView key);
 

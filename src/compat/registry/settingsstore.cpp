@@ -27,13 +27,6 @@ bool canHoldSection(QStringView section)
 
 } // namespace
 
-QString joinPath(const QString& group, const QString& path)
-{
-    if (group.isEmpty())
-        return path;
-    return path.isEmpty() ? group : group + u'/' + path;
-}
-
 void SettingsStore::open(std::unique_ptr<QSettings> settings)
 {
     m_settings = std::move(settings);

@@ -86,7 +86,4 @@ private:
     quint64 m_generation = 0;
 };
 
-/// `path` inside `group`. Either may be empty.
-QString joinPath(const QString& group, const QString& path);
-
 } // namespace crux

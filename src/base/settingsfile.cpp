@@ -213,18 +213,28 @@ QString joinPath(const QString& group, const QString& path)
     return joined;
 }
 
-// Asked of every key at every change; with no branch inside its loop, the compiler looks at many
-// characters at once.
+// Asked of every key at every change, so each character is looked at once.
+std::optional<KeyShape> shapeOf(QStringView key)
+{
+    KeyShape found;
+    const char16_t* const units = key.utf16();
+    for (qsizetype index = 0; index < key.size(); ++index) {
+        if (units[index] != u'/')
+            continue;
+        if (index == found.nameStart)
+            return std::nullopt;
+        if (found.separators++ == 0)
+            found.sectionEnd = index;
+        found.nameStart = index + 1;
+    }
+    if (found.nameStart == key.size())
+        return std::nullopt;
+    return found;
+}
+
 bool hasEmptyComponent(QStringView key)
 {
-    const char16_t* const units = key.utf16();
-    const qsizetype size = key.size();
-    if (size == 0 || units[0] == u'/' || units[size - 1] == u'/')
-        return true;
-    unsigned doubled = 0;
-    for (qsizetype index = 1; index < size; ++index)
-        doubled |= unsigned(units[index] == u'/') & unsigned(units[index - 1] == u'/');
-    return doubled != 0;
+    return !shapeOf(key);
 }
 
 QString settingsFileName(const QString& path)

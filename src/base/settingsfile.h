@@ -19,6 +19,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <optional>
+
 namespace crux {
 
 /// The files that Qt reads for the settings of `application` by `organization` in `scope`, in its
@@ -49,6 +51,17 @@ QString settingsFileName(const QString& path);
 
 /// `path` inside `group`, joined by a '/'. Either may be empty.
 QString joinPath(const QString& group, const QString& path);
+
+/// Where the components of a key stand: its first and last '/', and how many it has.
+struct KeyShape {
+    qsizetype sectionEnd = 0; ///< the first '/', or 0 when there is none
+    qsizetype nameStart = 0;  ///< after the last '/', or 0 when there is none
+    int separators = 0;
+};
+
+/// The shape of `key`, or nothing when it is empty or has an empty component before, between
+/// or after its '/'.
+std::optional<KeyShape> shapeOf(QStringView key);
 
 /// Whether `key` is empty, or has an empty component before, between or after its '/'.
 bool hasEmptyComponent(QStringView key);

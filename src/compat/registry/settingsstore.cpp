@@ -73,30 +73,18 @@ bool SettingsStore::canHoldGroup(QStringView group) const
     return canHoldSection(group.left(group.indexOf(u'/')));
 }
 
-// Asked at every change, so the key is looked at once: no empty component, not too deep, and
-// where its section ends and its name starts.
+// Asked at every change, so the key is looked at once: its shape tells whether a component is
+// empty, how deep it is, and where its section ends and its name starts.
 bool SettingsStore::canHold(const QString& key, const QVariant& value) const
 {
-    const char16_t* const start = QStringView(key).utf16();
-    const char16_t* const end = start + key.size();
-    const char16_t* sectionEnd = start;
-    const char16_t* nameStart = start;
-    int separators = 0;
-    for (const char16_t* unit = start; unit != end; ++unit) {
-        if (*unit != u'/')
-            continue;
-        if (unit == nameStart)
-            return false;
-        if (separators++ == 0)
-            sectionEnd = unit;
-        nameStart = unit + 1;
-    }
-    if (nameStart == end || separators > kMaxKeyDepth)
+    const QStringView path(key);
+    const std::optional<KeyShape> shape = shapeOf(path);
+    if (!shape || shape->separators > kMaxKeyDepth)
         return false;
     if (!isCfg())
-        return canHoldSection(QStringView(start, sectionEnd));
-    return cfgformat::canHoldText(QStringView(start, std::max(nameStart - 1, start)))
-           && cfgformat::canHoldValueName(QStringView(nameStart, end).toString())
+        return canHoldSection(path.left(shape->sectionEnd));
+    return cfgformat::canHoldText(path.left(std::max<qsizetype>(shape->nameStart - 1, 0)))
+           && cfgformat::canHoldValueName(path.mid(shape->nameStart).toString())
            && cfgformat::canHoldText(value.toString());
 }
 

@@ -4,7 +4,7 @@
 
 #include "fuzzing.h"
 
-#include "base/iniformat.h"
+#include "base/ini/iniformat.h"
 
 #include <QDataStream>
 #include <QDebug>

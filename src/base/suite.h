@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/settingsfile.h"
+#include "base/ini/settingsfile.h"
 
 #include <QSettings>
 

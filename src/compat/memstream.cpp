@@ -1,7 +1,7 @@
 #include <crux/compat/memstream.h>
 
 #include "base/comobject.h"
-#include "base/streambase.h"
+#include "base/files/streambase.h"
 #include "compat/globalmem_p.h"
 
 #include <QtGlobal>

@@ -2,8 +2,8 @@
 
 #include <crux/runtime/i18n.h>
 
+#include "base/files/wholefile.h"
 #include "base/once.h"
-#include "base/wholefile.h"
 #include "locale/sortdictionary_p.h"
 
 #include <QHash>

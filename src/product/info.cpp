@@ -3,8 +3,8 @@
 #include <crux/runtime/dirs.h>
 #include <crux/runtime/identity.h>
 
+#include "base/ini/settingsfile.h"
 #include "base/once.h"
-#include "base/settingsfile.h"
 
 #include <QLocale>
 #include <QSettings>

@@ -3,9 +3,9 @@
 #include <crux/product/product.h>
 #include <crux/runtime/identity.h>
 
+#include "base/ini/settingsfile.h"
 #include "base/lockedmap.h"
 #include "base/once.h"
-#include "base/settingsfile.h"
 
 #include <QSettings>
 

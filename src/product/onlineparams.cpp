@@ -2,8 +2,8 @@
 
 #include <crux/runtime/settings.h>
 
+#include "base/files/wholefile.h"
 #include "base/once.h"
-#include "base/wholefile.h"
 #include "runtime/dirs_p.h"
 #include "runtime/settings_p.h"
 

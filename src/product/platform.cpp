@@ -3,7 +3,7 @@
 #include <crux/runtime/dirs.h>
 #include <crux/runtime/identity.h>
 
-#include "base/settingsfile.h"
+#include "base/ini/settingsfile.h"
 #include "base/suite.h"
 
 #include <QFileInfo>

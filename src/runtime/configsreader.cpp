@@ -1,6 +1,6 @@
 #include <crux/runtime/configsreader.h>
 
-#include "base/settingsfile.h"
+#include "base/ini/settingsfile.h"
 
 #include <QSettings>
 

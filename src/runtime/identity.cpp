@@ -1,6 +1,6 @@
 #include <crux/runtime/identity.h>
 
-#include "base/exitsave.h"
+#include "base/files/exitsave.h"
 #include "base/lockedmap.h"
 #include "base/once.h"
 #include "runtime/identity_p.h"

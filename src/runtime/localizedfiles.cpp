@@ -2,7 +2,7 @@
 
 #include <crux/runtime/dirs.h>
 
-#include "base/wholefile.h"
+#include "base/files/wholefile.h"
 #include "runtime/i18n_p.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include <crux/runtime/perfproxy.h>
 
-#include "base/wholefile.h"
+#include "base/files/wholefile.h"
 #include "runtime/dirs_p.h"
 
 #include <atomic>

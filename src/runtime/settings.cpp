@@ -2,10 +2,10 @@
 
 #include <crux/runtime/identity.h>
 
-#include "base/exitsave.h"
+#include "base/files/exitsave.h"
+#include "base/ini/settingsfile.h"
+#include "base/ini/settingsgroup.h"
 #include "base/once.h"
-#include "base/settingsfile.h"
-#include "base/settingsgroup.h"
 #include "base/suite.h"
 #include "runtime/settings_p.h"
 

@@ -1,6 +1,6 @@
 #include "runtime/translationfile.h"
 
-#include "base/wholefile.h"
+#include "base/files/wholefile.h"
 
 #include <QtEndian>
 

@@ -6,7 +6,7 @@
 #include <crux/compat/registryfactories.h>
 
 #include "base/comobject.h"
-#include "base/streambase.h"
+#include "base/files/streambase.h"
 #include "support/testing.h"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include <crux/runtime/identity.h>
 #include <crux/runtime/settings.h>
 
-#include "base/inisettings.h"
+#include "base/ini/inisettings.h"
 #include "support/testing.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "compat/registry/cfgformat.h"
 
-#include "base/boundeddom.h"
+#include "base/files/wholefile.h"
 #include "base/once.h"
-#include "base/wholefile.h"
+#include "base/xml/boundeddom.h"
 #include "compat/registry/registrybase.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #include <crux/compat/registryfactories.h>
 
 #include "base/comobject.h"
-#include "base/exitsave.h"
+#include "base/files/exitsave.h"
 #include "base/once.h"
 #include "compat/registry/qtregistry.h"
 #include "compat/registry/xmlregistry.h"

@@ -3,7 +3,7 @@
 #include "compat/registry/qtregistry.h"
 
 #include "base/comobject.h"
-#include "base/settingsfile.h"
+#include "base/ini/settingsfile.h"
 #include "base/suite.h"
 
 #include <algorithm>

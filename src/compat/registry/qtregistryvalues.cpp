@@ -1,7 +1,7 @@
 #include "compat/registry/qtregistry.h"
 
 #include "base/comobject.h"
-#include "base/settingsfile.h"
+#include "base/ini/settingsfile.h"
 
 namespace crux {
 

@@ -1,8 +1,8 @@
 #include "compat/registry/settingsstore.h"
 
-#include "base/settingsfile.h"
-#include "base/settingsgroup.h"
-#include "base/wholefile.h"
+#include "base/files/wholefile.h"
+#include "base/ini/settingsfile.h"
+#include "base/ini/settingsgroup.h"
 #include "compat/registry/cfgformat.h"
 #include "compat/registry/registrybase.h"
 #include "compat/registry/streamcontent.h"

@@ -2,8 +2,8 @@
 
 #include <crux/compat/stream.h>
 
-#include "base/exitsave.h"
-#include "base/inisettings.h"
+#include "base/files/exitsave.h"
+#include "base/ini/inisettings.h"
 
 #include <QSettings>
 #include <QTemporaryFile>

@@ -2,7 +2,7 @@
 
 #include <crux/compat/filetests.h>
 
-#include "base/filestream.h"
+#include "base/files/filestream.h"
 #include "compat/registry/streamcontent.h"
 #include "compat/registry/xmlformat.h"
 

@@ -3,7 +3,7 @@
 #include <crux/compat/stream.h>
 
 #include "base/comobject.h"
-#include "base/exitsave.h"
+#include "base/files/exitsave.h"
 #include "compat/registry/treeregistry.h"
 
 namespace crux {

@@ -2,10 +2,10 @@
 
 #include <crux/product/des.h>
 
-#include "base/boundeddom.h"
 #include "base/buildkeys.h"
+#include "base/files/wholefile.h"
 #include "base/rsaverify.h"
-#include "base/wholefile.h"
+#include "base/xml/boundeddom.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
 #include <crux/runtime/cache.h>
 
-#include "base/exitsave.h"
+#include "base/files/exitsave.h"
 #include "base/once.h"
 #include "runtime/cache/cache_p.h"
 #include "runtime/cache/engine.h"

@@ -5,7 +5,7 @@
 //     ID.values   records, each one QVariant, and nothing between them
 //     ID.keys     a count, then for each key: QString key, qint64 offset, qint64 size, qint32 crc
 
-#include "base/boundedvariant.h"
+#include "base/values/boundedvariant.h"
 
 #include <QByteArray>
 #include <QHash>

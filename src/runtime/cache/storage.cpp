@@ -2,7 +2,7 @@
 
 #include <crux/runtime/dirs.h>
 
-#include "base/regularfile.h"
+#include "base/files/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/filedescriptor.h"
+#include "base/files/filedescriptor.h"
 #include "runtime/cache/format.h"
 
 #include <optional>

@@ -20,7 +20,7 @@
 // Names are made afresh only then, and stay after their use: a process killed while it creates one
 // leaves a temporary file behind.
 
-#include "base/filedescriptor.h"
+#include "base/files/filedescriptor.h"
 #include "runtime/cache/semaphoreslots.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "product/plugins/pluginfiles.h"
 
-#include "base/boundeddom.h"
+#include "base/xml/boundeddom.h"
 #include "product/plugins/publisher.h"
 #include "support/testing.h"
 

@@ -2,7 +2,7 @@
 
 #include <crux/runtime/settings.h>
 
-#include "base/filedescriptor.h"
+#include "base/files/filedescriptor.h"
 #include "base/suite.h"
 
 #include "product/plugins/publisher.h"

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "base/regularfile.h"
+#include "base/files/regularfile.h"
 #include "runtime/cache/cache_p.h"
 #include "runtime/cache/engine.h"
 #include "runtime/cache/storage.h"

@@ -1,6 +1,5 @@
 #include "product/plugins/pluginfiles.h"
 
-#include "base/xml/boundeddom.h"
 #include "product/plugins/publisher.h"
 #include "support/testing.h"
 
@@ -80,11 +79,12 @@ TEST(PluginList, EntriesAreTrimmedAndDecodedButTheRootsDefaultsAreNot)
 
 TEST(PluginAttributes, TheFirstFiveAreAlwaysReadAndTheOthersOnlyWhenPresent)
 {
-    const std::optional<QDomDocument> document = parseBoundedDom("<a version=' 2 ' tag=' t '/>");
-    ASSERT_TRUE(document);
+    QXmlStreamAttributes attributes;
+    attributes.append(QStringLiteral("version"), QStringLiteral(" 2 "));
+    attributes.append(QStringLiteral("tag"), QStringLiteral(" t "));
     KPluginInfo record;
     record.name = record.host = record.desc = record.tag = "before";
-    parsePluginAttr(document->documentElement(), record);
+    parsePluginAttr(attributes, record);
     EXPECT_EQ((QStringList{record.name, record.version, record.host, record.desc, record.tag}),
               (QStringList{"", "2", "", "before", "t"}));
 }
@@ -128,6 +128,26 @@ TEST(PluginAttributes, ADamagedOrForgedFileIsRefused)
     ASSERT_TRUE(QFile::remove("copy/__attr.plg"));
     ASSERT_EQ(::mkfifo("copy/__attr.plg", 0600), 0);
     EXPECT_FALSE(readPluginAttr("copy"));
+}
+
+// Entries are read one after another from the same stream of tokens, so none may keep another's.
+TEST(PluginList, EachEntryHasTheFilesOfItsOwnContentAlone)
+{
+    const QList<KPluginInfo> list = parseList(R"(<plugins>
+            <plugin name="a" type="t"><content><file path="a1"/><file path="a2"/></content>
+                <other><file path="no"/><content><file path="no"/></content></other></plugin>
+            <other><content><file path="no"/></content></other>
+            <plugin name="b" type="t"/>
+            <plugin name="c" type="u"><content><content><file path="no"/></content></content>
+                <content><file path="c1"/></content></plugin>
+        </plugins>)")
+                                        .value();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].files, (QStringList{"a1", "a2"}));
+    EXPECT_EQ(list[1].files, QStringList());
+    EXPECT_EQ(list[2].files, QStringList{"c1"});
+    EXPECT_EQ((QStringList{list[0].type, list[1].type, list[2].type}),
+              (QStringList{"t", "t", "u"}));
 }
 
 // A record holds what its element says, and never what a document type declares for it.

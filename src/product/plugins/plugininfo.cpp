@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace crux {
 namespace {
@@ -121,6 +122,34 @@ bool isNamed(const QXmlStreamReader& reader, const char* name,
     return reader.qualifiedName().compare(QLatin1String(name), sensitivity) == 0;
 }
 
+// Qt's reading of a format costs microseconds, and a lookup may ask for the expiry of each entry
+// that it passes. A valid time of exactly the written shape, the only one that publishers write, is
+// read here to the same result: a local time, invalid where the clocks skip it.
+std::optional<QDateTime> plainTime(const QString& text)
+{
+    constexpr QLatin1String kShape("dddd-dd-dd dd:dd:dd");
+    if (text.size() != kShape.size())
+        return std::nullopt;
+    for (int index = 0; index < text.size(); ++index) {
+        const QChar unit = text[index];
+        const bool fits =
+            kShape[index] == u'd' ? u'0' <= unit && unit <= u'9' : unit == QChar(kShape[index]);
+        if (!fits)
+            return std::nullopt;
+    }
+    const auto number = [&text](int at, int digits) {
+        int value = 0;
+        for (int index = at; index < at + digits; ++index)
+            value = 10 * value + (text[index].unicode() - u'0');
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
 } // namespace
 
 bool KPluginInfo::isExpired() const
@@ -214,6 +243,8 @@ void PluginRecordReader::startRecord(const QXmlStreamAttributes& attributes)
 
 QDateTime parsePluginTime(const QString& text)
 {
+    if (const std::optional<QDateTime> time = plainTime(text))
+        return *time;
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 

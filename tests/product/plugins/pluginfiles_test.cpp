@@ -3,9 +3,11 @@
 #include "product/plugins/publisher.h"
 #include "support/testing.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace crux {
 namespace {
@@ -184,6 +186,43 @@ TEST(PluginAttributes, PlaceholdersCannotMultiplyWithoutBound)
                            + QByteArray("$plugin_version$").repeated(2000) + "' version='"
                            + QByteArray(2000, '1') + "'/>";
     EXPECT_LT(readAttributes(test::enciphered(xml)).value().url.size(), xml.size());
+}
+
+// Qt's reading of the format is the oracle, in a zone whose clocks skip an hour and repeat one.
+TEST(PluginTimes, AreReadAsQtReadsTheirFormat)
+{
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    ::tzset();
+    QStringList texts{"",
+                      "+021-01-01 00:00:00",
+                      "2021-1-01 00:00:00",
+                      " 2021-01-01 00:00:00",
+                      "2021-01-01 00:00:00 ",
+                      "2021-01-01T00:00:00",
+                      "2021-01-01 00:00",
+                      QString::fromUtf8("\uFF12021-01-01 00:00:00")};
+    for (const char* year : {"0000", "0001", "1970", "2021", "9999"}) {
+        for (int month = 0; month <= 13; ++month) {
+            for (const char* day : {"00", "01", "28", "29", "30", "31", "32"}) {
+                for (const char* time :
+                     {"00:00:00", "02:30:00", "23:59:59", "24:00:00", "12:60:00", "12:00:60"}) {
+                    texts << QString("%1-%2-%3 %4")
+                                 .arg(year)
+                                 .arg(month, 2, 10, QChar(u'0'))
+                                 .arg(day, time);
+                }
+            }
+        }
+    }
+    for (const QString& text : texts) {
+        const QDateTime ours = parsePluginTime(text);
+        const QDateTime qts = QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss");
+        ASSERT_EQ(ours.isValid(), qts.isValid()) << qPrintable(text);
+        if (qts.isValid()) {
+            EXPECT_EQ(ours.toMSecsSinceEpoch(), qts.toMSecsSinceEpoch()) << qPrintable(text);
+            EXPECT_EQ(ours.timeSpec(), qts.timeSpec()) << qPrintable(text);
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 namespace crux {
 namespace {
@@ -127,13 +128,13 @@ bool isNamed(const QXmlStreamReader& reader, const char* name,
 // read here to the same result: a local time, invalid where the clocks skip it.
 std::optional<QDateTime> plainTime(const QString& text)
 {
-    constexpr QLatin1String kShape("dddd-dd-dd dd:dd:dd");
-    if (text.size() != kShape.size())
+    constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != static_cast<int>(kShape.size()))
         return std::nullopt;
     for (int index = 0; index < text.size(); ++index) {
         const QChar unit = text[index];
-        const bool fits =
-            kShape[index] == u'd' ? u'0' <= unit && unit <= u'9' : unit == QChar(kShape[index]);
+        const bool fits = kShape[index] == 'd' ? u'0' <= unit && unit <= u'9'
+                                               : unit == QLatin1Char(kShape[index]);
         if (!fits)
             return std::nullopt;
     }

@@ -109,7 +109,13 @@ CRUX_EXPORT QStringList getMuiFiles(const QString& base, const QString& path, co
 CRUX_EXPORT QStringList getAllMuiFilePaths(const QString& path);
 
 /// Copies `getFilePath(path, "")` to `destination`, whose directory must exist. False when there
-/// is no copy, or reading or writing fails; a file at `destination` then keeps its content.
+/// is no copy, or reading or writing fails.
+///
+/// An existing destination is written in place, as any program that overwrites a file would: it
+/// keeps its owner and mode, a hard link to it sees the new bytes, and its folder need not be
+/// writable. The room for the copy is made sure of first, so a copy that the disk or the process's
+/// file-size limit has no room for leaves the destination as it was; only a disk that fails in the
+/// middle of the write can leave it part copied.
 CRUX_EXPORT bool copyFileTo(const QString& path, const QString& destination);
 
 /// Makes "res:/x" find ":/mui/<language>/x" for each of `languages`, and then ":/x". Always true.

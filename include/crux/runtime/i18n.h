@@ -56,12 +56,15 @@ CRUX_EXPORT QString userSettingLanguage();
 
 /// The process's languages: `userSettingLanguages()` at the first call, then "default", which the
 /// hyphenated form leaves out. They never change, so the flag has no effect.
+///
+/// The list is kept in the stored form, and each call gets the form that it asks for: a first
+/// call for hyphenated names does not make every later lookup use "de-DE" and lose "default".
 CRUX_EXPORT QStringList languages(LangFormat format, bool flag);
 
 /// `languages` without the pseudo-languages.
 CRUX_EXPORT QStringList userLanguages(bool flag);
 
-/// The current UI language: the first of `userLanguages`, or a null string.
+/// The current UI language: the first of `userLanguages`, or a null string, in the form asked for.
 CRUX_EXPORT QString language(LangFormat format, bool flag);
 
 /// The LCID of `language`, or 0 when the locale table has no such row. The flag has no effect.

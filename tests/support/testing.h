@@ -81,6 +81,17 @@ void removeNonRegularFile(const QString& path);
 /// Makes writes to files fail beyond `bytes`, as on a full disk, for the rest of the process.
 void limitFileSize(int bytes);
 
+/// Gives this process mounts of its own, in a user namespace of its own in which it is root, so
+/// that it may mount a small tmpfs or change what a path shows, for itself alone. False when the
+/// system allows no such namespace. Call it in a forked copy, before that starts threads.
+[[nodiscard]] bool enterPrivateMounts();
+
+/// Whether `enterPrivateMounts` can succeed here: ask it before forking, to skip a test.
+bool privateMountsAllowed();
+
+/// Makes permission bits bind this process as they bind a user, also when it runs as root.
+void obeyPermissionBits();
+
 /// Calls `body` with 0, 1, ... on that many threads, which start together, and waits for them.
 /// Tests that use it have "Concurrent" in their name, and CI runs those under ThreadSanitizer.
 void runConcurrently(int threadCount, const std::function<void(int)>& body);

@@ -25,10 +25,20 @@ extern "C" {
 
 /// A tree registry on the XML file at `path`, which it writes in UTF-16 and replaces whole.
 ///
-/// `E_FAIL` when the file cannot be opened, or is missing and `create` is not set. A value's name
-/// is made of the name characters of <crux/compat/minixml.h>. Every tenth change to any tree
-/// registry of the process saves the one that was changed. The file is not locked: the last save
-/// wins.
+/// `E_FAIL` when the file cannot be opened, or is missing and `create` is not set. Every tenth
+/// change to any tree registry of the process saves the one that was changed. The file is not
+/// locked: the last save wins.
+///
+/// What is saved reads back as it was set. So every text is escaped as it is written, even one
+/// that already looks escaped ("&amp;" stays "&amp;"), and so is a key's name in "id", which may
+/// hold anything. A value's name becomes part of an attribute's name, so it is made of the name
+/// characters of <crux/compat/minixml.h>, and any other is refused. Keys go at most 511 levels
+/// deep, as deep as the reader follows.
+///
+/// A file that was not read whole, being cut short, holding a syntax error, an element after its
+/// root or bytes that are no UTF-8, is never written over: its changes stay in memory, and `Save`
+/// gives `E_ACCESSDENIED`. Text outside the elements, and a stray last byte after UTF-16, hold
+/// nothing of the tree and do not count.
 CRUX_EXPORT HRESULT _XCreateRegFileEx2(const WCHAR* path, IKRegistry** out, BOOL create,
                                        BOOL readOnly);
 

@@ -6,12 +6,14 @@
 #include "base/ini/settingsfile.h"
 #include "base/ini/settingsgroup.h"
 #include "base/once.h"
+#include "base/owncopy.h"
 #include "base/suite.h"
 #include "runtime/settings_p.h"
 
-#include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <mutex>
 
@@ -22,6 +24,12 @@ void flushProcessSettings();
 
 // The user's settings as one object for all threads. It is never destroyed, so the process flushes
 // it when it ends.
+//
+// Qt copies every value of the file when it saves, and a copy of a cursor needs the application
+// object of a GUI, which Qt may have read it with. So once such an object has been seen and is
+// gone, the settings are no longer saved. Nor are they once Qt names the file otherwise than it did
+// when they were opened, as it does for a name that is not ASCII when its codecs are gone late in
+// the exit: the save would go to another file.
 class ProcessSettings : public QSettings
 {
 public:
@@ -29,29 +37,37 @@ public:
     static ProcessSettings* open(const QString& group)
     {
         const QSettings::Format format = ini::replacing(defaultFormat());
-        if (mayOpenSettings(UserScope, organization(), productName(), defaultFormat()))
-            return new ProcessSettings(format, group);
-        return new ProcessSettings(format, group, QString());
+        ProcessSettings* const settings =
+            mayOpenSettings(UserScope, organization(), productName(), defaultFormat())
+                ? new ProcessSettings(format, group)
+                : new ProcessSettings(format, group, QString());
+        watchQtGlobals();
+        return settings;
     }
 
     QVariant read(const QString& key)
     {
         const std::lock_guard lock(m_mutex);
+        noteApplication();
         return value(key);
     }
 
     void write(const QString& key, const QVariant& value)
     {
         const std::lock_guard lock(m_mutex);
-        m_hasUnsavedValues |= writeSetting(*this, key, value);
-        saveAtExit(flushProcessSettings);
+        noteApplication();
+        if (!maySave() || !writeSetting(*this, key, value))
+            return;
+        m_unsavedBy = thisProcess();
+        saveAtExit(ExitSave::UserSettings, flushProcessSettings);
     }
 
+    // Only the changes of this process: a forked child saves none of its parent's.
     void flush()
     {
         const std::lock_guard lock(m_mutex);
-        if (m_hasUnsavedValues)
-            m_hasUnsavedValues = !saveSettings(*this);
+        if (m_unsavedBy == thisProcess() && maySave() && saveSettings(*this))
+            m_unsavedBy = 0;
     }
 
 protected:
@@ -60,8 +76,12 @@ protected:
         if (event->type() != QEvent::UpdateRequest)
             return QSettings::event(event);
         const std::lock_guard lock(m_mutex);
-        QSettings::event(event);
-        m_hasUnsavedValues = status() != NoError;
+        noteApplication();
+        if (maySave() && m_unsavedBy == thisProcess()) {
+            QSettings::event(event);
+            if (status() == NoError)
+                m_unsavedBy = 0;
+        }
         return true;
     }
 
@@ -80,14 +100,30 @@ private:
 
     void start(const QString& group)
     {
+        m_encodedName = QFile::encodeName(fileName());
+        noteApplication();
         beginGroup(group);
         // Qt writes back from the object's event loop, which the first caller's thread may lack.
         if (const QCoreApplication* application = QCoreApplication::instance())
             moveToThread(application->thread());
     }
 
+    void noteApplication()
+    {
+        m_hasSeenAGui |= qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    }
+
+    bool maySave() const
+    {
+        if (m_hasSeenAGui && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return false;
+        return !areQtGlobalsGone() || QFile::encodeName(fileName()) == m_encodedName;
+    }
+
     std::mutex m_mutex;
-    bool m_hasUnsavedValues = false;
+    QByteArray m_encodedName; // the file's name, as Qt encoded it while it was whole
+    pid_t m_unsavedBy = 0;    // the process that has changes that Qt has not written yet, or 0
+    bool m_hasSeenAGui = false;
 };
 
 CreateOnceSlot<ProcessSettings> s_privateSettings{nullptr};
@@ -151,9 +187,11 @@ QVariant queryCachedValue(const QString& key, const QVariant& def)
     return shared.isNull() ? def : shared;
 }
 
+// The key and the value may be a plug-in's literals, which it takes along when it is unloaded.
 void setSettingValue(const QString& key, const QVariant& value, bool shared)
 {
-    (shared || appName().isEmpty() ? shared_settings() : private_settings())->write(key, value);
+    (shared || appName().isEmpty() ? shared_settings() : private_settings())
+        ->write(ownCopy(key), ownCopy(value));
 }
 
 QString queryString(const QString& key, const QString& def, bool fresh)
@@ -176,10 +214,15 @@ void setValue(const QString& key, const QStringList& value, bool shared)
     setSettingValue(key, value, shared);
 }
 
+// Late in the exit Qt may have destroyed its table of formats, which a new settings object needs.
 QVariant queryValue(QSettings::Scope scope, const QString& path, const QString& key,
                     const QVariant& def)
 {
-    return unlessEmpty(registryStyleSettings(scope, path).value(key), def);
+    if (areQtGlobalsGone())
+        return def;
+    const QSettings settings = registryStyleSettings(scope, path);
+    watchQtGlobals();
+    return unlessEmpty(settings.value(key), def);
 }
 
 QString queryString(QSettings::Scope scope, const QString& path, const QString& key,
@@ -191,8 +234,11 @@ QString queryString(QSettings::Scope scope, const QString& path, const QString& 
 void setValue(QSettings::Scope scope, const QString& path, const QString& key,
               const QVariant& value)
 {
+    if (areQtGlobalsGone())
+        return;
     QSettings settings = registryStyleSettings(scope, path);
-    writeSetting(settings, key, value);
+    watchQtGlobals();
+    writeSetting(settings, ownCopy(key), ownCopy(value));
 }
 
 QVariant queryCommonRegValue(QSettings::Scope scope, const QString& key, const QVariant& def)

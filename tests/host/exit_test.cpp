@@ -1,7 +1,12 @@
 #include "support/testing.h"
 
+#include "runtime/cache/cache_p.h"
+
+#include <crux/runtime/cache.h>
+
 #include <QDir>
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace crux {
 namespace {
@@ -53,8 +58,8 @@ QStringList threadEndings()
 {
     QStringList found;
     for (const char* user : {"", "worker ", "qthread ", "running "}) {
-        for (const char* end :
-             {"", "exit-thread ", "late ", "quick-exit ", "fork-exit ", "fork-_exit "}) {
+        for (const char* end : {"", "exit-thread ", "late ", "quick-exit ", "fork-exit ",
+                                "fork-_exit ", "fork-own "}) {
             for (const char* saved : {"", "saved "})
                 found << QString(user) + end + saved;
         }
@@ -115,6 +120,64 @@ TEST_P(HostExit, EveryThreadAndEveryEndingKeepTheLastChange)
     if (store == "registrystyle")
         ways = ways.filter(QRegularExpression("^(?!.*late)"));
     runEach(store, ways);
+    EXPECT_EQ(temporaryFiles(), QStringList());
+}
+
+// Qt copies every value of the user's settings as it saves them, and the cache held its values as
+// it flushed: a copy of a cursor that outlives the application object of a GUI aborts.
+TEST(HostExit, AGuiApplicationOnMainsStackLosesNoValue)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QStringList ways{"gui ", "gui after ", "gui saved ", "gui clear ", "gui dlclose "};
+    runEach("settings", ways);
+    runEach("cache", QStringList(ways) << "gui gone ");
+    EXPECT_EQ(temporaryFiles(), QStringList());
+}
+
+// A plug-in's literals are gone with it, and the library saves at exit what it kept of them.
+TEST(HostExit, APluginUnloadedBeforeTheExitLeavesItsChanges)
+{
+    const test::ProcessResult result =
+        test::run(test::installProgram(LOADER), {PLUGIN, "settings cache dlclose"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(QSettings("Tallowin", "Rudezo").value("plugin/literal"), "kept");
+    KCacheMuiSource source("any");
+    EXPECT_EQ(cache::value(&source, "literal", {}), "kept");
+    EXPECT_EQ(cache::value(&source, "list", {}), QStringList({"kept", ""}));
+}
+
+// After Qt's globals are gone, a change is kept where the library writes it itself, and refused
+// where Qt would have to name a file or make a settings object: never written anywhere else.
+TEST(HostExit, ALateChangeIsKeptByTheLibraryOrRefused)
+{
+    qputenv("HOME", test::homePath("Zoë").toUtf8());
+    QDir().mkpath(test::homePath("Zoë"));
+    test::writeFile("host.cfg", "");
+    test::writeFile("late.cfg", "");
+    const QString loader = test::installProgram(LOADER);
+    const auto besideTheHome = [] {
+        return QDir(test::homePath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    };
+    const QStringList beside = besideTheHome();
+
+    const std::pair<const char*, const char*> kept[] = {
+        {"settings", "-1"}, {"registrystyle", "-1"}, {"system", "-1"}, {"cfg", "1"},
+        {"tree", "1"},      {"stream", "1"},         {"ini", "1"},
+    };
+    for (const auto& [store, left] : kept) {
+        SCOPED_TRACE(store);
+        test::ProcessResult result = test::run(loader, {ONE_STORE, QString("%1 late").arg(store)});
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        ASSERT_EQ(result.err, "");
+        ASSERT_EQ(result.out, "0");
+        result = test::run(loader, {ONE_STORE, store});
+        ASSERT_EQ(result.out, left);
+    }
+    const test::ProcessResult opened = test::run(loader, {ONE_STORE, "cfg late-open"});
+    EXPECT_EQ(opened.exitCode, 0) << opened.err.constData();
+    EXPECT_EQ(opened.out, "2 refused");
+    EXPECT_EQ(besideTheHome(), beside);
     EXPECT_EQ(temporaryFiles(), QStringList());
 }
 

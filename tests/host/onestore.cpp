@@ -332,12 +332,19 @@ void forkAChildThatEnds(const Store& store)
         std::fprintf(stderr, "the child ended with status %d\n", status);
     auto after = filesBelow(root);
     if (has("fork-own")) {
-        // The one file that the child changed, where its parent may have changes of its own.
-        const std::string own = QSettings(QStringLiteral("Tallowin"), QStringLiteral("Rudezo"))
-                                    .fileName()
-                                    .toStdString();
+        // The one file that the child changed, where its parent may have changes of its own, and
+        // the folders that it may have made for it.
+        const std::filesystem::path own =
+            QSettings(QStringLiteral("Tallowin"), QStringLiteral("Rudezo"))
+                .fileName()
+                .toStdString();
         for (auto* files : {&before, &after})
-            files->erase(own);
+            files->erase(own.string());
+        for (auto folder = own.parent_path(); folder != root && folder.has_relative_path();
+             folder = folder.parent_path()) {
+            if (!before.count(folder.string()))
+                after.erase(folder.string());
+        }
         if (crux::settings::queryString(QStringLiteral("child"), QString(), true) != "1")
             std::fprintf(stderr, "the child's own change is missing\n");
     }

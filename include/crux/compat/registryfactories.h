@@ -66,8 +66,8 @@ CRUX_EXPORT HRESULT _XCreateSysRegistry(HKEY root, const WCHAR* subkey, IKRegist
 ///
 /// Here and in `_XCreateSysRegistry`, a change gives `E_FAIL` when the file, grown by it, would not
 /// fit on the disk or under the process's limit of file sizes, or when something other than a
-/// regular file is at its path; and late in the exit, when Qt can no longer name a file whose name
-/// is not ASCII, as in a registry of any kind on settings files. Another program may keep a subkey
+/// regular file is at its path. Late in the exit, a change of any settings registry gives `E_FAIL`
+/// when Qt can no longer name its file, whose name is not ASCII. Another program may keep a subkey
 /// in a section of its own
 /// ("[K\sub]"); such subkeys are listed, renamed and deleted with their key.
 CRUX_EXPORT HRESULT _XCreateIniRegistry(const WCHAR* path, IKRegistry** out);

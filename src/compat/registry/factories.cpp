@@ -11,6 +11,7 @@
 #include <new>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -82,14 +83,24 @@ private:
     };
 
     // Gives up the library's references at exit. A registry saves itself when it is destroyed, or
-    // then if a host still holds it. A forked child keeps those that its parent opened, which would
-    // save its parent's changes as they go.
+    // then if a host still holds it; it is destroyed outside the lock, which its save may need. A
+    // forked child keeps those that its parent opened, which would save its parent's changes as
+    // they go.
     void close()
     {
-        const std::lock_guard lock(m_mutex);
-        const pid_t process = thisProcess();
-        for (auto entry = m_entries.begin(); entry != m_entries.end();)
-            entry = entry->second.openedBy == process ? m_entries.erase(entry) : std::next(entry);
+        std::vector<Entry> closed;
+        {
+            const std::lock_guard lock(m_mutex);
+            const pid_t process = thisProcess();
+            for (auto entry = m_entries.begin(); entry != m_entries.end();) {
+                if (entry->second.openedBy != process) {
+                    ++entry;
+                    continue;
+                }
+                closed.push_back(std::move(entry->second));
+                entry = m_entries.erase(entry);
+            }
+        }
     }
 
     std::mutex m_mutex;

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace crux::settings {
@@ -22,12 +24,48 @@ namespace {
 
 void flushProcessSettings();
 
+// Whether only the application object of a GUI can copy `value`, or a value inside it.
+bool needsAGui(const QVariant& value)
+{
+    const auto anyNeedsAGui = [](const auto& values) {
+        return std::any_of(values.cbegin(), values.cend(), needsAGui);
+    };
+    switch (value.userType()) {
+    case QMetaType::QCursor:
+    case QMetaType::QPixmap:
+    case QMetaType::QBitmap:
+    case QMetaType::QIcon:
+        return true;
+    case QMetaType::QVariantList:
+        return anyNeedsAGui(value.toList());
+    case QMetaType::QVariantMap:
+        return anyNeedsAGui(value.toMap());
+    case QMetaType::QVariantHash:
+        return anyNeedsAGui(value.toHash());
+    default:
+        return false;
+    }
+}
+
+// Whether Qt may hold a value of the user's settings that it could not copy without the
+// application object of a GUI, once that is gone. Qt reads such values only while one stands, so
+// they are looked for as it is destroyed, while it still stands; until then any may be there.
+std::atomic<bool> s_mayHoldGuiValues{false};
+std::atomic<const QCoreApplication*> s_guiLookedAt{nullptr};
+
+const QGuiApplication* guiApplication()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
+
+void lookForGuiValues();
+
 // The user's settings as one object for all threads. It is never destroyed, so the process flushes
 // it when it ends.
 //
 // Qt copies every value of the file when it saves, and a copy of a cursor needs the application
-// object of a GUI, which Qt may have read it with. So once such an object has been seen and is
-// gone, the settings are no longer saved. Nor are they once Qt names the file otherwise than it did
+// object of a GUI, which Qt may have read it with. So once such an object is gone, settings that
+// hold such a value are no longer saved. Nor are they once Qt names the file otherwise than it did
 // when they were opened, as it does for a name that is not ASCII when its codecs are gone late in
 // the exit: the save would go to another file.
 class ProcessSettings : public QSettings
@@ -108,14 +146,19 @@ private:
             moveToThread(application->thread());
     }
 
-    void noteApplication()
+    static void noteApplication()
     {
-        m_hasSeenAGui |= qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        const QGuiApplication* const gui = guiApplication();
+        if (!gui || s_guiLookedAt.load(std::memory_order_relaxed) == gui)
+            return;
+        s_mayHoldGuiValues.store(true);
+        if (s_guiLookedAt.exchange(gui) != gui)
+            qAddPostRoutine(lookForGuiValues);
     }
 
     bool maySave() const
     {
-        if (m_hasSeenAGui && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (s_mayHoldGuiValues.load(std::memory_order_relaxed) && !guiApplication())
             return false;
         return !areQtGlobalsGone() || QFile::encodeName(fileName()) == m_encodedName;
     }
@@ -123,7 +166,6 @@ private:
     std::mutex m_mutex;
     QByteArray m_encodedName; // the file's name, as Qt encoded it while it was whole
     pid_t m_unsavedBy = 0;    // the process that has changes that Qt has not written yet, or 0
-    bool m_hasSeenAGui = false;
 };
 
 CreateOnceSlot<ProcessSettings> s_privateSettings{nullptr};
@@ -137,6 +179,23 @@ ProcessSettings* private_settings()
 ProcessSettings* shared_settings()
 {
     return lazyInstance(s_sharedSettings, [] { return ProcessSettings::open(QString()); });
+}
+
+// Both objects share Qt's one view of the file, which a plain settings object on it sees whole.
+void lookForGuiValues()
+{
+    ProcessSettings* const settings = s_sharedSettings.load()    ? shared_settings()
+                                      : s_privateSettings.load() ? private_settings()
+                                                                 : nullptr;
+    bool found = false;
+    if (settings && !settings->fileName().isEmpty()) {
+        const QSettings whole(settings->fileName(), settings->format());
+        const QStringList keys = whole.allKeys();
+        found = std::any_of(keys.cbegin(), keys.cend(),
+                            [&whole](const QString& key) { return needsAGui(whole.value(key)); });
+    }
+    s_mayHoldGuiValues.store(found);
+    s_guiLookedAt.store(nullptr);
 }
 
 // Neither is ever made only to be flushed.

@@ -124,13 +124,23 @@ TEST_P(HostExit, EveryThreadAndEveryEndingKeepTheLastChange)
 }
 
 // Qt copies every value of the user's settings as it saves them, and the cache held its values as
-// it flushed: a copy of a cursor that outlives the application object of a GUI aborts.
+// it flushed: a copy of a cursor that outlives the application object of a GUI aborts. So settings
+// that hold one are saved while it stands, and refuse a change once it is gone.
 TEST(HostExit, AGuiApplicationOnMainsStackLosesNoValue)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QStringList ways{"gui ", "gui after ", "gui saved ", "gui clear ", "gui dlclose "};
-    runEach("settings", ways);
-    runEach("cache", QStringList(ways) << "gui gone ");
+    const QStringList ways{"gui ",       "gui after ",   "gui saved ",
+                           "gui clear ", "gui dlclose ", "gui gone "};
+    runEach("cache", ways);
+    QStringList withCursors = ways.filter(QRegularExpression("^(?!.*gone)"));
+    runEach("settings", ways + withCursors.replaceInStrings("gui ", "gui cursors "));
+
+    const QString loader = test::installProgram(LOADER);
+    test::ProcessResult result = test::run(loader, {ONE_STORE, "settings gui cursors gone"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(result.err, "");
+    result = test::run(loader, {ONE_STORE, "settings"});
+    EXPECT_EQ(result.out, "-1");
     EXPECT_EQ(temporaryFiles(), QStringList());
 }
 

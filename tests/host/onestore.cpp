@@ -3,7 +3,8 @@
 //
 //     application  makes an application object, which is gone before the process ends
 //     gui          makes a QGuiApplication instead, and keeps a cursor, a pixmap and a bitmap
-//                  beside the count, in the cache or in the user's settings
+//                  beside the count in the cache
+//     cursors      keeps them in the user's settings too, with a plain QSettings
 //     gone         makes its last change once the application object is gone
 //     after        changes only once its event loop has run, and not before
 //     saved        saves a change first, and then has Qt make more of its globals
@@ -429,7 +430,8 @@ extern "C" CRUX_EXPORT void hostMain(const char* options)
     std::unique_ptr<QCoreApplication> application;
     if (has("gui")) {
         application = std::make_unique<QGuiApplication>(argc, argv);
-        keepGuiValuesInTheSettings();
+        if (has("cursors"))
+            keepGuiValuesInTheSettings();
     } else if (has("application")) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }

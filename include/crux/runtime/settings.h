@@ -32,10 +32,10 @@ CRUX_EXPORT QStringList queryStringList(const QString& key);
 /// application's group. The value reaches the file from the event loop, or at exit; a forked child
 /// saves its own changes, never its parent's.
 ///
-/// Two writes are not kept: one made after the process's `QGuiApplication` is destroyed, since
-/// Qt's save would copy values such as cursors that it may have read with it; and one made so late
-/// in the exit, from a static object's destructor, that Qt can no longer name a file whose name is
-/// not ASCII.
+/// Two writes are not kept: one made after the process's `QGuiApplication` is destroyed, when the
+/// settings hold a value that only it can copy, such as a cursor, which Qt's save would copy; and
+/// one made so late in the exit, from a static object's destructor, that Qt can no longer name a
+/// file whose name is not ASCII.
 ///@{
 CRUX_EXPORT void setValue(const QString& key, const QString& value, bool shared);
 CRUX_EXPORT void setValue(const QString& key, const QStringList& value, bool shared);

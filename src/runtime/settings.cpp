@@ -115,7 +115,10 @@ protected:
             return QSettings::event(event);
         const std::lock_guard lock(m_mutex);
         noteApplication();
-        if (maySave() && m_unsavedBy == thisProcess()) {
+        // Qt posts its next event only once it has handled this one. A forked child leaves the
+        // changes that it inherited to its parent.
+        const bool areInherited = m_unsavedBy != 0 && m_unsavedBy != thisProcess();
+        if (maySave() && !areInherited) {
             QSettings::event(event);
             if (status() == NoError)
                 m_unsavedBy = 0;

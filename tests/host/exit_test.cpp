@@ -128,7 +128,7 @@ TEST_P(HostExit, EveryThreadAndEveryEndingKeepTheLastChange)
 // that hold one are saved while it stands, and refuse a change once it is gone.
 TEST(HostExit, AGuiApplicationOnMainsStackLosesNoValue)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "minimal");
     const QStringList ways{"gui ",       "gui after ",   "gui saved ",
                            "gui clear ", "gui dlclose ", "gui gone "};
     runEach("cache", ways);

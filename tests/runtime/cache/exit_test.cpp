@@ -90,7 +90,7 @@ TEST_F(CacheExit, AnImageIsSavedAfterTheApplicationIsGone)
 // a cursor needs its application object, which is gone by then.
 TEST_F(CacheExit, DamagedFilesAreRewrittenWithACursorOnceItsApplicationIsGone)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "minimal");
     ASSERT_TRUE(test::runForked([] {
         init("Tallowin", "Rudezo", "6.0", "writer");
         auto application = std::make_unique<QGuiApplication>(test::argc, test::argv);

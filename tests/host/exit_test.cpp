@@ -5,8 +5,13 @@
 #include <crux/runtime/cache.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+
+#include <filesystem>
+#include <set>
+#include <string>
 
 namespace crux {
 namespace {
@@ -166,10 +171,15 @@ TEST(HostExit, ALateChangeIsKeptByTheLibraryOrRefused)
     test::writeFile("host.cfg", "");
     test::writeFile("late.cfg", "");
     const QString loader = test::installProgram(LOADER);
+    // By their bytes: Qt leaves out a name that is not in the system's encoding.
     const auto besideTheHome = [] {
-        return QDir(test::homePath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        std::set<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(QFile::encodeName(test::homePath()).toStdString()))
+            names.insert(entry.path().filename().string());
+        return names;
     };
-    const QStringList beside = besideTheHome();
+    const std::set<std::string> beside = besideTheHome();
 
     const std::pair<const char*, const char*> kept[] = {
         {"settings", "-1"}, {"registrystyle", "-1"}, {"system", "-1"}, {"cfg", "1"},

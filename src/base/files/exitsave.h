@@ -16,8 +16,6 @@
 //     void flushAll();                  // cheap when there is nothing to flush
 //     void change() { ...; saveAtExit(ExitSave::Cache, flushAll); }
 
-#include <QtGlobal>
-
 #include <atomic>
 
 #include <sys/types.h>
@@ -85,9 +83,6 @@ protected:
     /// Call it on each change. Thread-safe.
     void keepForExitSave();
     void forgetAtExit();
-
-    /// Whether this process has changed the object, and not merely inherited it from its parent.
-    bool isChangedHere() const { return m_keptBy.load(std::memory_order_relaxed) == thisProcess(); }
 
 private:
     static void saveKeptObjects();

@@ -86,6 +86,16 @@ TEST_F(CacheExit, AnImageIsSavedAfterTheApplicationIsGone)
     EXPECT_EQ(get("cleared").value<QImage>(), image);
 }
 
+// A forked child saves the values that it queued, and leaves those of its parent to it.
+TEST_F(CacheExit, AChildSavesOnlyTheValuesThatItQueued)
+{
+    set("parent's", 1);
+    ASSERT_TRUE(test::runForked([] { set("child's", 2); }));
+    EXPECT_EQ(stored(), QVariantMap({{"child's", 2}}));
+    flush();
+    EXPECT_EQ(stored(), QVariantMap({{"child's", 2}, {"parent's", 1}}));
+}
+
 // A rewrite of damaged files from memory moves the bytes of each value, never the value: a copy of
 // a cursor needs its application object, which is gone by then.
 TEST_F(CacheExit, DamagedFilesAreRewrittenWithACursorOnceItsApplicationIsGone)

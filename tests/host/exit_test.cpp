@@ -121,7 +121,8 @@ TEST_P(HostExit, EveryThreadAndEveryEndingKeepTheLastChange)
     test::writeFile("host.cfg", "");
     const QString store = GetParam();
     QStringList ways = threadEndings();
-    // Each of its changes makes a settings object, which Qt cannot make once its statics are gone.
+    // Each of its changes makes a settings object, which Qt cannot make once its statics are gone:
+    // a late one is refused, as ALateChangeIsKeptByTheLibraryOrRefused shows.
     if (store == "registrystyle")
         ways = ways.filter(QRegularExpression("^(?!.*late)"));
     runEach(store, ways);

@@ -9,7 +9,10 @@
 ///     registry->Release();
 ///
 /// Each function stores a registry with one reference for the caller in `out`, or null when it
-/// fails; running out of memory gives `E_FAIL`. All of them are thread-safe.
+/// fails; running out of memory gives `E_FAIL`. All of them are thread-safe. Late in the exit, from
+/// a static object's destructor once Qt has begun to destroy its globals, the settings registries
+/// cannot be made: their factories give `E_FAIL`, and `_XCreateRegFileEx` tries again at the next
+/// call.
 ///
 /// Both kinds of XML file have a root element "registry" with nested "key" elements, whose
 /// attribute "id" is the key's name and whose other attributes are its values. A damaged file still
@@ -73,7 +76,9 @@ CRUX_EXPORT HRESULT _XCreateSysRegistry(HKEY root, const WCHAR* subkey, IKRegist
 ///
 /// Here and in `_XCreateSysRegistry`, a change gives `E_FAIL` when the file, grown by it, would not
 /// fit on the disk or under the process's limit of file sizes, or when something other than a
-/// regular file is at its path. Another program may keep a subkey in a section of its own
+/// regular file is at its path. Late in the exit, a change of any settings registry gives `E_FAIL`
+/// when Qt can no longer name its file, whose name is not ASCII. Another program may keep a subkey
+/// in a section of its own
 /// ("[K\sub]"); such subkeys are listed, renamed and deleted with their key.
 CRUX_EXPORT HRESULT _XCreateIniRegistry(const WCHAR* path, IKRegistry** out);
 

@@ -82,7 +82,8 @@ CRUX_EXPORT QVariant value(KCacheSource* source, const QString& key, const QVari
 /// the source's files cannot be created, or are not readable and writable.
 ///
 /// A save that finds the files changed by another process, and `key` in them, may leave the stored
-/// value as it is. This process keeps its own.
+/// value as it is. This process keeps its own. A forked child saves only the values that it queued
+/// itself, never those that its parent had queued.
 CRUX_EXPORT bool setValue(KCacheSource* source, const QString& key, const QVariant& value);
 
 } // namespace crux::cache

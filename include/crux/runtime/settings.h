@@ -29,7 +29,13 @@ CRUX_EXPORT QString queryString(const QString& key, const QString& def, bool fre
 CRUX_EXPORT QStringList queryStringList(const QString& key);
 
 /// Writes `key` at the top level when `shared` is set or the application has no name, else in the
-/// application's group. The value reaches the file from the event loop, or at exit.
+/// application's group. The value reaches the file from the event loop, or at exit; a forked child
+/// saves its own changes, never its parent's.
+///
+/// Two writes are not kept: one made after the process's `QGuiApplication` is destroyed, when the
+/// settings hold a value that only it can copy, such as a cursor, which Qt's save would copy; and
+/// one made so late in the exit, from a static object's destructor, that Qt can no longer name a
+/// file whose name is not ASCII.
 ///@{
 CRUX_EXPORT void setValue(const QString& key, const QString& value, bool shared);
 CRUX_EXPORT void setValue(const QString& key, const QStringList& value, bool shared);
@@ -38,7 +44,8 @@ CRUX_EXPORT void setValue(const QString& key, const QStringList& value, bool sha
 /// The value of `key` under a registry-style `path`, or `def` when its text is absent or empty.
 ///
 /// Each path is a file of its own in the suite's settings folder for `scope`, named
-/// "HKEY_CURRENT_USER\" or "HKEY_LOCAL_MACHINE\" followed by `path` as given.
+/// "HKEY_CURRENT_USER\" or "HKEY_LOCAL_MACHINE\" followed by `path` as given. Late in the exit,
+/// once Qt has begun to destroy its globals, the answer is `def`.
 ///@{
 CRUX_EXPORT QVariant queryValue(QSettings::Scope scope, const QString& path, const QString& key,
                                 const QVariant& def);
@@ -46,7 +53,8 @@ CRUX_EXPORT QString queryString(QSettings::Scope scope, const QString& path, con
                                 const QString& def);
 ///@}
 
-/// Writes `key` under a registry-style `path`, before it returns.
+/// Writes `key` under a registry-style `path`, before it returns. Late in the exit, once Qt has
+/// begun to destroy its globals, nothing is written.
 CRUX_EXPORT void setValue(QSettings::Scope scope, const QString& path, const QString& key,
                           const QVariant& value);
 

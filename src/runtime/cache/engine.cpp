@@ -1,5 +1,7 @@
 #include "runtime/cache/engine.h"
 
+#include "base/files/exitsave.h"
+#include "base/owncopy.h"
 #include "runtime/cache/synclock.h"
 
 #include <QCoreApplication>
@@ -68,9 +70,9 @@ QVariant KCacheEngine::takeRecord(const QString& key, const QByteArray& record, 
     const VariantReading reading = decodeRecord(record);
     switch (reading.outcome) {
     case Outcome::Read:
-        return *m_values.insert(key, {reading.value, record})->value;
+        return *m_values.insert(ownCopy(key), {reading.value, record})->value;
     case Outcome::NotReadableHere:
-        m_values.insert(key, {std::nullopt, record});
+        m_values.insert(ownCopy(key), {std::nullopt, record});
         return def;
     case Outcome::Damaged:
         break;
@@ -80,10 +82,13 @@ QVariant KCacheEngine::takeRecord(const QString& key, const QByteArray& record, 
     return def;
 }
 
+// The key and the value may be a plug-in's literals, which it takes along when it is unloaded.
 void KCacheEngine::setValue(const QString& key, const QVariant& value)
 {
-    m_values.insert(key, {value, encodeRecord(value)});
-    m_queue.add(key);
+    dropInheritedQueue();
+    const QString ownKey = ownCopy(key);
+    m_values.insert(ownKey, {ownCopy(value), encodeRecord(value)});
+    m_queue.add(ownKey);
     if (!m_posted && m_queue.writeCount() >= kWritesPerFlush) {
         m_posted = true;
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
@@ -99,8 +104,19 @@ bool KCacheEngine::event(QEvent* event)
     return true;
 }
 
+// The writes that a forked child inherits are its parent's to save.
+void KCacheEngine::dropInheritedQueue()
+{
+    if (m_queuedBy != thisProcess()) {
+        m_queue.clear();
+        m_queuedBy = thisProcess();
+    }
+}
+
 void KCacheEngine::sync(SyncMode mode)
 {
+    if (mode == Flush)
+        dropInheritedQueue();
     if (mode == Flush ? m_queue.isEmpty() : !m_keysStorage.isModified())
         return;
 
@@ -150,13 +166,17 @@ void KCacheEngine::writeQueuedValues()
         m_queue.clear();
 }
 
+// Only the records are read: a copy of a held value such as a cursor needs the application object,
+// which may be gone by now.
 std::vector<KCacheEngineValuesStorage::KeyedRecord> KCacheEngine::recordsToWrite() const
 {
     const QList<QString> keys = m_dirty ? m_values.keys() + m_queue.keys() : m_queue.keys();
     std::vector<KCacheEngineValuesStorage::KeyedRecord> records;
     records.reserve(keys.size());
-    for (const QString& key : keys)
-        records.push_back({key, m_values.value(key).record});
+    for (const QString& key : keys) {
+        const auto held = m_values.constFind(key);
+        records.push_back({key, held != m_values.cend() ? held->record : QByteArray()});
+    }
     return records;
 }
 

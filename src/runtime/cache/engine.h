@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
 namespace crux::cache {
 
 /// The values of one source id: those in memory, and the index of those in the files as of the
@@ -48,6 +50,7 @@ private:
     QVariant loadValue(const QString& key, const QVariant& def);
     QVariant takeRecord(const QString& key, const QByteArray& record, const QVariant& def);
     bool catchUpWithIndex(SyncMode mode);
+    void dropInheritedQueue();
     void writeQueuedValues();
     std::vector<KCacheEngineValuesStorage::KeyedRecord> recordsToWrite() const;
 
@@ -58,6 +61,7 @@ private:
     KCacheEngineValuesStorage m_valuesStorage;
     bool m_posted = false; // A flush is waiting in the event queue.
     bool m_dirty = false;  // The files are damaged, and the next flush replaces them from memory.
+    pid_t m_queuedBy = 0;  // The process whose writes are queued.
 };
 
 } // namespace crux::cache

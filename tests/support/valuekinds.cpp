@@ -274,16 +274,42 @@ std::vector<ValueKind> valueKinds(QDataStream::Version version)
     return kinds;
 }
 
-QByteArray comparable(const QVariant& value, QDataStream::Version version)
+QByteArray comparable(const QVariant& value, QDataStream::Version version, CurveFunctions functions)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(version);
-    if (value.userType() == QMetaType::QBitmap)
-        stream << QVariant(value.value<QBitmap>().toImage().convertToFormat(QImage::Format_RGB32));
-    else
-        stream << value;
-    return bytes;
+    const auto written = [version](const QVariant& piece) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(version);
+        stream << piece;
+        return bytes;
+    };
+    switch (value.userType()) {
+    case QMetaType::QBitmap:
+        return written(value.value<QBitmap>().toImage().convertToFormat(QImage::Format_RGB32));
+    case QMetaType::QEasingCurve:
+        if (functions == CurveFunctions::Ignored) {
+            // After the value's type, its null flag from 4.2 on, and the curve's type.
+            const int functionAt = version >= QDataStream::Qt_4_2 ? 4 + 1 + 1 : 4 + 1;
+            return written(value).replace(functionAt, sizeof(quint64), QByteArray(8, 0));
+        }
+        break;
+    case QMetaType::QVariantList: {
+        QByteArray pieces = "list";
+        for (const QVariant& element : value.toList())
+            pieces += comparable(element, version, functions);
+        return pieces;
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        QByteArray pieces = "map";
+        for (auto element = map.begin(); element != map.end(); ++element)
+            pieces += element.key().toUtf8() + '=' + comparable(*element, version, functions);
+        return pieces;
+    }
+    default:
+        break;
+    }
+    return written(value);
 }
 
 } // namespace crux::test

@@ -51,10 +51,15 @@ const QStringList& zoneIdsOfEveryForm();
 /// A pixmap of `width` by `height` in `color`, with a line across it.
 QPixmap pixmapOf(int width, int height, QColor color);
 
+/// Whether the address of a curve's function is compared. Plain Qt reads a curve with the address
+/// that it had in the process that wrote it, which means nothing in any other.
+enum class CurveFunctions { Compared, Ignored };
+
 /// What Qt writes for `value` in the form of `version`, by which values that Qt cannot compare
 /// are compared. A bitmap, which Qt packs anew when it reads one, compares by its pixels.
 QByteArray comparable(const QVariant& value,
-                      QDataStream::Version version = QDataStream::Qt_DefaultCompiledVersion);
+                      QDataStream::Version version = QDataStream::Qt_DefaultCompiledVersion,
+                      CurveFunctions functions = CurveFunctions::Compared);
 
 } // namespace crux::test
 

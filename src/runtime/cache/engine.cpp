@@ -150,8 +150,12 @@ std::vector<KCacheEngineValuesStorage::KeyedRecord> KCacheEngine::recordsToWrite
     const QList<QString> keys = m_dirty ? m_values.keys() + m_queue.keys() : m_queue.keys();
     std::vector<KCacheEngineValuesStorage::KeyedRecord> records;
     records.reserve(keys.size());
-    for (const QString& key : keys)
-        records.push_back({key, m_values.value(key).record});
+    // Only the records: a copy of a pixmap's value is fatal once the application has gone, as it
+    // may have at exit.
+    for (const QString& key : keys) {
+        if (const auto held = m_values.constFind(key); held != m_values.cend())
+            records.push_back({key, held->record});
+    }
     return records;
 }
 

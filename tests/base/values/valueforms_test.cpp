@@ -175,6 +175,13 @@ QByteArray withDamagedPixels(const QVariant& value, QDataStream::Version version
 // Qt reads the rest of the value from wherever the decoder gave up, inside the pixels.
 TEST(BoundedVariantForms, AnImageInsideAValueMustDecodeAndEndWhereItsFileEnds)
 {
+    // A pen of a texture in the cache's form, whose image is no pixmap, in a process without a GUI.
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QPen textured(QBrush(image), 2);
+    ASSERT_TRUE(readBoundedVariant(written(textured, kVersion), kVersion));
+    EXPECT_FALSE(readBoundedVariant(withDamagedPixels(textured, kVersion), kVersion));
+
     const QGuiApplication app(test::argc, test::argv);
     // A pen of a textured brush in Qt 4.0's form, as settings files hold it; then its dashes.
     const QByteArray pen = QByteArray::fromBase64(

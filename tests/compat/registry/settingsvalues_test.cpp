@@ -245,6 +245,43 @@ TEST(HostSettings, AHostsPlainSettingsShareTheLibrarysReadingAndWriteARefusedVal
     EXPECT_EQ(readFile(file), "[G]\ncurve=@Invalid()\nhost=2\nkeep=1\nother=x\n");
 }
 
+// Values that Qt itself reads as absent: a peer's own registered type, and a point cut short.
+constexpr const char* kAbsentForQt[] = {
+    R"(mine=@Variant(\0\0\0\x7f\0\0\0\x5Mine\0\0\0\x1\0\0\0\x2))",
+    R"(cut=@Variant(\0\0\0\x2\0\0))",
+};
+
+// They read as absent through every way, and every save, the library's own too, keeps their bytes.
+// It needs the INI reader to keep the bytes of whatever it reads as absent, and waits for it.
+TEST(HostSettings, DISABLED_ValuesThatQtReadsAsAbsentKeepTheirBytes)
+{
+    QByteArray lines;
+    for (const char* line : kAbsentForQt)
+        lines += QByteArray(line) + '\n';
+    const QString files[] = {writeFile(iniFile(), "[G]\n" + lines),
+                             writeFile(registryStyleFile(), "[General]\n" + lines)};
+    init("Tallowin", "Rudezo", "6.0", "writer");
+    for (const char* key : {"mine", "cut"}) {
+        EXPECT_EQ(settings::queryValue(QSettings::UserScope, "Kinds", key, "def"), "def") << key;
+    }
+    settings::setValue(QSettings::UserScope, "Kinds", "other", "x");
+    {
+        const Registry registry = openIni(files[0]);
+        const Key group(registry, "G");
+        HRESULT status = S_OK;
+        registry->GetString(group, u"mine", &status);
+        EXPECT_EQ(status, E_INVALIDARG);
+        EXPECT_EQ(registry->SetString(group, u"other", u"x"), S_OK);
+        EXPECT_EQ(registry->Save(), S_OK);
+    }
+    for (const QString& file : files) {
+        const QByteArray saved = readFile(file);
+        EXPECT_TRUE(saved.contains("other=x")) << file;
+        for (const char* line : kAbsentForQt)
+            EXPECT_TRUE(saved.contains(line)) << file << ": " << line;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, SettingsValues, testing::ValuesIn(valueKinds()),
                          [](const auto& info) { return info.param.name.toStdString(); });
 

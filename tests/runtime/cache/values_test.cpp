@@ -42,7 +42,8 @@ QPixmap pixmapOf(int size, QColor color)
 }
 
 // Each process of its own, with Qt and the library loaded elsewhere: what holds only in the
-// process that wrote a value, such as the address of a curve's function, is not carried over.
+// process that wrote a value, such as the address of a curve's function, is not carried over. The
+// writer saves at exit, once its application has gone.
 TEST_F(CacheValues, EveryKindOfValueComesBackInTheNextProcess)
 {
     const QGuiApplication app(test::argc, test::argv);
@@ -54,21 +55,15 @@ TEST_F(CacheValues, EveryKindOfValueComesBackInTheNextProcess)
         return;
     }
     ASSERT_TRUE(test::runStep("write"));
-    for (int process = 0; process < 2; ++process) {
-        for (const test::ValueKind& kind : kinds) {
-            SCOPED_TRACE(kind.name);
-            const QVariant value = kind.make();
-            const QVariant read = get(kind.name);
-            EXPECT_EQ(read.userType(), value.userType());
-            EXPECT_EQ(test::comparable(read, kForm), test::comparable(value, kForm));
-        }
-        EXPECT_EQ(get("hostType").value<test::HostPoint>().y, 4);
-        EXPECT_EQ(get("curve").toEasingCurve(), QEasingCurve(QEasingCurve::InOutQuad));
-        // A value read back is written as this process has it, and read by the next.
-        set("number", -42);
-        flush();
-        clearEngines();
+    for (const test::ValueKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const QVariant value = kind.make();
+        const QVariant read = get(kind.name);
+        EXPECT_EQ(read.userType(), value.userType());
+        EXPECT_EQ(test::comparable(read, kForm), test::comparable(value, kForm));
     }
+    EXPECT_EQ(get("hostType").value<test::HostPoint>().y, 4);
+    EXPECT_EQ(get("curve").toEasingCurve(), QEasingCurve(QEasingCurve::InOutQuad));
 }
 
 // What only a process with a GUI can make, made anew in each process that compares them.

@@ -143,6 +143,30 @@ ProcessResult run(const QString& program, const QStringList& arguments)
             process.readAllStandardError()};
 }
 
+namespace {
+constexpr char kStepVariable[] = "CRUX_TEST_STEP";
+} // namespace
+
+bool runStep(const QString& step)
+{
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name());
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kStepVariable, step);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    std::fflush(nullptr);
+    process.start(QFile::symLinkTarget("/proc/self/exe"), {"--gtest_brief=1", filter});
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+QString currentStep()
+{
+    return qEnvironmentVariable(kStepVariable);
+}
+
 bool runForked(const std::function<void()>& body)
 {
     std::fflush(nullptr);

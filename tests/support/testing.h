@@ -56,6 +56,14 @@ struct ProcessResult {
 /// Runs `program` in this test's environment and waits for it.
 ProcessResult run(const QString& program, const QStringList& arguments = {});
 
+/// Runs this test again from its start in a new process of this program, in this test's scratch
+/// tree, where `currentStep()` is `step`; true when it passed there. Unlike a forked copy, the new
+/// process shares no memory with this one, and has Qt and the library loaded at other addresses.
+[[nodiscard]] bool runStep(const QString& step);
+
+/// The step that this process runs for `runStep`; empty in the test's own process.
+QString currentStep();
+
 /// Runs `body` in a forked copy of this process, which then exits normally. False when it did not,
 /// or when an expectation in `body` failed. Call it before this process has started threads.
 [[nodiscard]] bool runForked(const std::function<void()>& body);

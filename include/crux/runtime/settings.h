@@ -10,6 +10,16 @@
 /// The process keeps the identity that it had at its first cached read or write. Storage that
 /// cannot be read gives the default, and a write that fails is not reported. All functions are
 /// thread-safe.
+///
+/// Every value that Qt Core and Qt Gui store is read back as Qt reads it. A streamed value that
+/// would harm the process that reads it (a time whose zone names a device, an image that decodes to
+/// far more than it stores, a custom curve's function) reads as absent, and the library's saves
+/// write it back byte for byte. A host's own `QSettings` on a file that the library has read in the
+/// same process shares the library's reading of it, whatever its format, for Qt keeps one parsed
+/// copy of a file for all `QSettings` on its path: it reads every other value as the library does,
+/// and such a value as an invalid `QVariant` that `contains` reports. A save through the host's
+/// object, by Qt's own writer, writes "@Invalid()" in that value's place; the other lines are as
+/// Qt writes them.
 
 #include <crux/export.h>
 

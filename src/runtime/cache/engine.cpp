@@ -35,6 +35,8 @@ QVariant KCacheEngine::value(const QString& key, const QVariant& def)
         return loadValue(key, def);
     if (held->value)
         return *held->value;
+    if (held->refused)
+        return def;
     const QByteArray record = held->record;
     return takeRecord(key, record, def);
 }
@@ -61,24 +63,17 @@ QVariant KCacheEngine::loadValue(const QString& key, const QVariant& def)
     return def;
 }
 
-// A record whose value fails its check is as damaged as one whose checksum does. One that only a
-// process with a GUI can read is no damage: it is held as it is, and tried again at each lookup,
+// A record whose checksum holds is what a writer wrote. When its value fails the check, or only
+// a process with a GUI can read it, that costs its own key alone: it is held as it is, a miss
+// here, and nothing else changes on disk. Only one that needs a GUI is tried again at each lookup,
 // for this thread may have become the GUI's since.
 QVariant KCacheEngine::takeRecord(const QString& key, const QByteArray& record, const QVariant& def)
 {
     using Outcome = VariantReading::Outcome;
     const VariantReading reading = decodeRecord(record);
-    switch (reading.outcome) {
-    case Outcome::Read:
+    if (reading.outcome == Outcome::Read)
         return *m_values.insert(ownCopy(key), {reading.value, record})->value;
-    case Outcome::NotReadableHere:
-        m_values.insert(ownCopy(key), {std::nullopt, record});
-        return def;
-    case Outcome::Damaged:
-        break;
-    }
-    m_values.remove(key);
-    m_dirty = true;
+    m_values.insert(ownCopy(key), {std::nullopt, record, reading.outcome == Outcome::Damaged});
     return def;
 }
 
@@ -173,6 +168,8 @@ std::vector<KCacheEngineValuesStorage::KeyedRecord> KCacheEngine::recordsToWrite
     const QList<QString> keys = m_dirty ? m_values.keys() + m_queue.keys() : m_queue.keys();
     std::vector<KCacheEngineValuesStorage::KeyedRecord> records;
     records.reserve(keys.size());
+    // Only the records: a copy of a pixmap's value is fatal once the application has gone, as it
+    // may have at exit.
     for (const QString& key : keys) {
         const auto held = m_values.constFind(key);
         records.push_back({key, held != m_values.cend() ? held->record : QByteArray()});

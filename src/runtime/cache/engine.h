@@ -40,11 +40,12 @@ public:
 private:
     // A value is encoded as it comes in, so that a flush only moves bytes. At exit, encoding an
     // image or a type of the host's would call into code whose globals are destroyed. A record
-    // that only a process with a GUI can read is held without its value, so that a rewrite of the
-    // files from memory keeps it for those processes.
+    // that this process does not read, because only a process with a GUI can or because its value
+    // is refused, is held without its value, so that a rewrite of the files from memory keeps it.
     struct HeldValue {
         std::optional<QVariant> value;
         QByteArray record;
+        bool refused = false; // answers as absent, and is not tried again
     };
 
     QVariant loadValue(const QString& key, const QVariant& def);

@@ -1,6 +1,7 @@
 #include "tool/dialogbase.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +35,41 @@ void letTextBlocksGrow(QWidget* card)
             block->setMaximumHeight(QWIDGETSIZE_MAX);
     }
 }
+
+// Wrapped, a label takes the room that its row has, and its lines are shorter than that: centred,
+// they would stand apart from an icon before the label. So while its text wraps, its lines start
+// at its left edge; on one line, the text stands where the design puts it. Each new size or font
+// decides anew, so no size that the label passes through on the way to its own is kept.
+class StartLinesAtTheLeftWhenWrapped : public QObject
+{
+public:
+    explicit StartLinesAtTheLeftWhenWrapped(QLabel* label)
+        : QObject(label), m_designAlignment(label->alignment())
+    {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize || type == QEvent::FontChange || type == QEvent::Show)
+            align(static_cast<QLabel*>(watched));
+        return false;
+    }
+
+private:
+    void align(QLabel* label) const
+    {
+        const QFontMetrics metrics = label->fontMetrics();
+        const int height =
+            metrics.boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text()).height();
+        const Qt::Alignment vertical = m_designAlignment & Qt::AlignVertical_Mask;
+        const Qt::Alignment wanted =
+            height > metrics.height() ? vertical | Qt::AlignLeft : m_designAlignment;
+        if (label->alignment() != wanted)
+            label->setAlignment(wanted);
+    }
+
+    const Qt::Alignment m_designAlignment;
+};
 
 // A layout keeps its answers, and one beside a widget those of the widget, until a change reaches
 // them; a change of a font or of a spacing inside reaches only the nearest.
@@ -168,10 +204,7 @@ void KDialogBase::wrapWhereNeeded(QLabel* label, QBoxLayout* row)
     label->setMaximumWidth(oneLineWidth(label));
     label->setWordWrap(true);
     row->setStretchFactor(label, 1);
-    // Wrapped, the label takes the room that its row has, and its lines are shorter than that:
-    // centred, they would stand apart from an icon before the label. On one line, the label is as
-    // wide as its text, which then stands where the design puts it.
-    label->setAlignment((label->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+    label->installEventFilter(new StartLinesAtTheLeftWhenWrapped(label));
 }
 
 void KDialogBase::wrapBeyondALine(QLabel* label)

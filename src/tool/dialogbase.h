@@ -18,8 +18,8 @@ public:
 
 protected:
     /// Lets `label` keep to one line where `row` has the room, and wrap where it has not. Word wrap
-    /// alone would break the line early, to leave the room to the spacers beside it. Its lines
-    /// start at its left edge, so that an icon before it stays beside its text.
+    /// alone would break the line early, to leave the room to the spacers beside it. While it
+    /// wraps, its lines start at its left edge, so that an icon before it stays beside its text.
     static void wrapWhereNeeded(QLabel* label, QBoxLayout* row);
 
     /// Keeps the text of `label`, in a window that takes the width its contents ask for, on one

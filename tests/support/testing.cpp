@@ -103,9 +103,14 @@ void writeOemConfig(const QByteArray& content)
     writeFile(exePath("cfgs/oem.ini"), content);
 }
 
+QString userSettingsPath()
+{
+    return homePath(".config/Tallowin/Rudezo.conf");
+}
+
 QString writeUserSettings(const QByteArray& content)
 {
-    return writeFile(homePath(".config/Tallowin/Rudezo.conf"), content);
+    return writeFile(userSettingsPath(), content);
 }
 
 // Qt escapes the bytes of "@ByteArray(...)" just as it escapes those of a streamed value.

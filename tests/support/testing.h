@@ -40,6 +40,9 @@ QByteArray compileTranslations(const QString& path, const QByteArray& source,
 /// Writes "cfgs/oem.ini", whose plain entries are part of the product configuration.
 void writeOemConfig(const QByteArray& content);
 
+/// The file of the user's settings of the suite.
+QString userSettingsPath();
+
 /// Writes the user's settings of the suite, and returns the file's path.
 QString writeUserSettings(const QByteArray& content);
 

@@ -2,8 +2,10 @@
 
 // The bytes of an INI file, read and written exactly as Qt's own INI format reads and writes them,
 // so that a peer that uses plain QSettings sees the same settings in the same file. Only the
-// streamed values differ: each goes through readBoundedVariant, and one that it refuses reads as
-// an invalid value whose bytes are kept to be written back as they were.
+// streamed values differ: each goes through readBoundedVariant, and one that it refuses, or that
+// reads as no value (a type that only its own program registers, a stream cut short), reads as an
+// invalid value whose bytes are kept to be written back as they were. So does a list that holds
+// such a value. Only "@Invalid()" itself is no value that has bytes to keep.
 //
 //     ini::Content content = ini::parse(bytes, ini::Encoding::Latin1);
 //     content.values.insert(QStringLiteral("View/zoom"), 120);
@@ -25,16 +27,16 @@ enum class Encoding { Latin1, Utf8 };
 
 /// What one file holds.
 struct Content {
-    /// Keys as `QSettings` names them ("Section/name"). A value that cannot be vouched for is an
-    /// invalid `QVariant`, and its bytes are in `verbatim`.
+    /// Keys as `QSettings` names them ("Section/name"). A value that cannot be vouched for, or
+    /// reads as no value, is an invalid `QVariant`, and its bytes are in `verbatim`.
     QSettings::SettingsMap values;
     /// The bytes after the '=' of the line of each value that reads as invalid but is not
     /// "@Invalid()", written back as they are.
     QHash<QString, QByteArray> verbatim;
     /// The file starts with a byte-order mark.
     bool isUtf8 = false;
-    /// How many lines held a value that could not be vouched for, lines of a key that a later
-    /// line sets again included.
+    /// How many lines held a value that could not be vouched for or read as no value, lines of a
+    /// key that a later line sets again included.
     int refusedLines = 0;
 };
 

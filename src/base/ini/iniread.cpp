@@ -441,14 +441,20 @@ std::optional<QVariant> geometryValue(const QString& text)
     return std::nullopt;
 }
 
-// A streamed value is the Latin-1 form of all after its opening, ')' included.
+// A streamed value is the Latin-1 form of all after its opening, ')' included. One that reads as
+// no value, such as a type that only its own program registers or a stream cut short, is kept
+// as its bytes like one that cannot be vouched for, so that saving the file gives them back.
 std::optional<QVariant> streamedValue(const QString& text, const StreamedForm& form)
 {
-    return readBoundedVariant(QStringView(text).mid(form.opening.size()).toLatin1(), form.version);
+    std::optional<QVariant> value =
+        readBoundedVariant(QStringView(text).mid(form.opening.size()).toLatin1(), form.version);
+    if (value && !value->isValid())
+        return std::nullopt;
+    return value;
 }
 
 // The value that a text stands for; nothing when it is a streamed value that cannot be vouched
-// for.
+// for, or that reads as no value.
 std::optional<QVariant> valueOf(const QString& text)
 {
     if (!text.startsWith(u'@'))

@@ -255,20 +255,43 @@ TEST(IniFormat, CountsACharacterThatChangesTheLineWhereverItStands)
     }
 }
 
-// A value that cannot be vouched for reads as absent and keeps its bytes; a list with one such
-// item costs that list alone.
-TEST(IniFormat, AValueThatCannotBeVouchedForKeepsItsBytesAndCostsNothingElse)
+// A value that reads as absent keeps its bytes, whether it cannot be vouched for (nested too
+// deep), is of a type that only its own program registers, or is a stream cut short; a list with
+// one such item costs that list alone. A save through our format writes them back as they were.
+TEST(IniFormat, AValueThatReadsAsAbsentKeepsItsBytesAndCostsNothingElse)
 {
     const QByteArray deep = test::nestedIniValue(100'000);
-    const QByteArray bytes = "[S]\na=1\ndeep=" + deep + "\nlist=x, " + deep + "\nz=2\n";
+    const QByteArray absent[] = {
+        deep,
+        "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5Mine\\0\\x1\\x2)",
+        "@Variant(\\0\\0\\0\\x2\\0\\0)",
+        "x, @Variant(\\0\\0\\0\\x2\\0\\0)",
+        "x, " + deep,
+    };
+    QByteArray bytes = "[S]\na=1\n";
+    for (int index = 0; index < int(std::size(absent)); ++index)
+        bytes += "absent" + QByteArray::number(index) + '=' + absent[index] + '\n';
+    bytes += "gone=@Invalid()\nz=2\n";
+
     const Content content = parse(bytes, Encoding::Latin1);
     EXPECT_EQ(content.values.value("S/a"), "1");
     EXPECT_EQ(content.values.value("S/z"), "2");
-    EXPECT_TRUE(content.values.contains("S/deep"));
-    EXPECT_FALSE(content.values.value("S/deep").isValid());
-    EXPECT_FALSE(content.values.value("S/list").isValid());
-    EXPECT_EQ(content.verbatim.value("S/deep"), deep);
+    for (int index = 0; index < int(std::size(absent)); ++index) {
+        const QString key = "S/absent" + QString::number(index);
+        EXPECT_TRUE(content.values.contains(key)) << index;
+        EXPECT_FALSE(content.values.value(key).isValid()) << index;
+        EXPECT_EQ(content.verbatim.value(key), absent[index]) << index;
+    }
+    EXPECT_FALSE(content.verbatim.contains("S/gone"));
     EXPECT_EQ(write(content, Encoding::Latin1), bytes);
+
+    const QString path = test::writeFile(test::homePath("absent.conf"), bytes);
+    {
+        QSettings settings(path, format(Flavour::Native));
+        EXPECT_FALSE(settings.value("S/absent2").isValid());
+        settings.setValue("S/b", 3);
+    }
+    EXPECT_EQ(test::readFile(path), QByteArray(bytes).replace("gone=", "b=3\ngone="));
 }
 
 } // namespace

@@ -49,9 +49,12 @@ Content parse(const QByteArray& bytes, Encoding encoding);
 /// `content.verbatim` gets those bytes as its value.
 QByteArray write(const Content& content, Encoding encoding);
 
+/// The bytes of a line beside its name's and its value's: a '=' and a line end.
+constexpr qint64 kLineOverhead = 2;
+
 /// The bytes that `write` spends on one setting: the line of the value under `name` within its
 /// section, or that of `verbatim` when it is not null, and the header of a section. A line is the
-/// name's bytes, the value's, a '=' and a line end.
+/// name's bytes, the value's and kLineOverhead.
 ///@{
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding);

@@ -395,14 +395,41 @@ QStringView nameOf(const QString& key)
     return QStringView(key).mid(key.indexOf(u'/') + 1);
 }
 
+namespace {
+
+using Setting = QSettings::SettingsMap::const_iterator;
+
+// Qt writes a section's keys in the order of their names there, and one line of each name. The
+// keys of a section come in that order but in [General], which also takes the keys of the empty
+// section name ("/name"): they are put among the others, and of two that share a name the later
+// key in the map's order, the one without the '/', stays.
+void orderByName(QVector<Setting>& general)
+{
+    const auto byName = [](Setting a, Setting b) { return nameOf(a.key()) < nameOf(b.key()); };
+    std::stable_sort(general.begin(), general.end(), byName);
+    QVector<Setting> named;
+    named.reserve(general.size());
+    for (int index = 0; index < general.size(); ++index) {
+        const bool isNamedAgain =
+            index + 1 < general.size()
+            && nameOf(general.at(index + 1).key()) == nameOf(general.at(index).key());
+        if (!isNamedAgain)
+            named.append(general.at(index));
+    }
+    general = named;
+}
+
+} // namespace
+
 QByteArray write(const Content& content, Encoding encoding)
 {
     if (content.isUtf8)
         encoding = Encoding::Utf8;
-    using Setting = QSettings::SettingsMap::const_iterator;
     QMap<QString, QVector<Setting>> sections;
     for (Setting setting = content.values.cbegin(); setting != content.values.cend(); ++setting)
         sections[sectionOf(setting.key())].append(setting);
+    if (const auto general = sections.find(QString()); general != sections.end())
+        orderByName(*general);
     QByteArray out;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
         if (section != sections.cbegin())

@@ -90,13 +90,18 @@ constexpr Writer kWriters[] = {
 };
 
 // The same settings, written by plain QSettings and through our format, give the same bytes; and
-// so does a change to a file that another program wrote.
+// so does a change to a file that another program wrote: sections and keys in any order, and keys
+// of an empty section name, which Qt writes among those of [General] by their names.
 TEST(IniFormat, WritesByteForByteWhatQtsOwnFormatWrites)
 {
     // Never destroyed: Qt's offscreen platform leaks its screens when the application goes.
     [[maybe_unused]] static const auto* application = new QGuiApplication(test::argc, test::argv);
-    const QByteArray foreign =
-        "; theirs\n[Z]\nz = 1\n[K\\sub]\nx=3\n[K]\nk=\"2\"\n\n[General]\ng=1\n";
+    const QByteArray foreignFiles[] = {
+        "; theirs\n[Z]\nz = 1\n[K\\sub]\nx=3\n[K]\nk=\"2\"\n\n[General]\ng=1\n",
+        "[]\nb=1\n[General]\na=2\n",
+        "[ ]\nb=1\n[General]\na=2\n",
+        "[]\nb=1\n[General]\nb=2\nc=3\n[]\nc=4\nzz=5\n[%General]\nb=6\n",
+    };
     for (const Writer& writer : kWriters) {
         SCOPED_TRACE(writer.name);
         const QString qtPath = test::homePath(QString("qt-%1.ini").arg(writer.name));
@@ -111,19 +116,28 @@ TEST(IniFormat, WritesByteForByteWhatQtsOwnFormatWrites)
         }
         EXPECT_EQ(test::readFile(ourPath), test::readFile(qtPath));
 
-        test::writeFile(qtPath, foreign);
-        test::writeFile(ourPath, foreign);
-        {
-            QSettings qt(qtPath, writer.qtFormat);
-            if (writer.codec)
-                qt.setIniCodec(writer.codec);
-            qt.setValue("K/sub/y", QString::fromUtf8("\xc3\xa9"));
-            qt.remove("Z");
-            QSettings ours(ourPath, format(writer.flavour));
-            ours.setValue("K/sub/y", QString::fromUtf8("\xc3\xa9"));
-            ours.remove("Z");
+        for (const QByteArray& foreign : foreignFiles) {
+            SCOPED_TRACE(foreign.toStdString());
+            // A new name each time: Qt keeps what it read of a file while its size and time stay.
+            static int count = 0;
+            ++count;
+            const QString qtChanged = test::homePath(QString("qt-changed%1.ini").arg(count));
+            const QString ourChanged = test::homePath(QString("our-changed%1.ini").arg(count));
+            test::writeFile(qtChanged, foreign);
+            test::writeFile(ourChanged, foreign);
+            {
+                QSettings qt(qtChanged, writer.qtFormat);
+                if (writer.codec)
+                    qt.setIniCodec(writer.codec);
+                QSettings ours(ourChanged, format(writer.flavour));
+                for (QSettings* settings : {&qt, &ours}) {
+                    settings->setValue("K/sub/y", QString::fromUtf8("\xc3\xa9"));
+                    settings->remove("Z");
+                    settings->setValue("zz", 3);
+                }
+            }
+            EXPECT_EQ(test::readFile(ourChanged), test::readFile(qtChanged));
         }
-        EXPECT_EQ(test::readFile(ourPath), test::readFile(qtPath));
     }
 
     // Settings named by organisation and application land in the files that Qt names.

@@ -285,8 +285,19 @@ public:
     const QStringList& items() const { return m_items; }
 
 private:
-    // An empty text is a text, not a missing one.
-    QString takeText() const { return QString(m_text.constData(), m_text.size()); }
+    // Qt's texts start as empty ones, but for each that follows a comma, which starts null and
+    // stays so until something is added to it, however little.
+    QString takeText() const
+    {
+        return m_isNull ? QString() : QString(m_text.constData(), m_text.size());
+    }
+
+    template <typename Text>
+    void append(const Text& text)
+    {
+        m_text += text;
+        m_isNull = false;
+    }
 
     void finish()
     {
@@ -327,6 +338,7 @@ private:
                 chopTrailingSpaces();
             m_items.append(takeText());
             m_text.resize(0);
+            m_isNull = true;
             m_isQuoted = false;
             ++m_pos;
             restartAfterSpaces();
@@ -349,9 +361,9 @@ private:
         // A run of ASCII is the same text in either encoding, and needs no decoder.
         const int end = findRunEnd(m_data, m_pos + 1, m_end);
         if (m_encoding == Encoding::Latin1 || isAscii(m_data, m_pos, end))
-            m_text += QLatin1String(m_data + m_pos, end - m_pos);
+            append(QLatin1String(m_data + m_pos, end - m_pos));
         else
-            m_text += QString::fromUtf8(m_data + m_pos, end - m_pos);
+            append(QString::fromUtf8(m_data + m_pos, end - m_pos));
         m_pos = end;
     }
 
@@ -361,7 +373,7 @@ private:
             return false;
         const char code = m_data[m_pos++];
         if (const char character = escapedCharacter(code)) {
-            m_text += QLatin1Char(character);
+            append(QLatin1Char(character));
             m_chopLimit = m_text.size();
             return true;
         }
@@ -388,7 +400,7 @@ private:
             value = static_cast<char16_t>((value << bitsPerDigit) + digit(m_data[m_pos]));
             ++m_pos;
         }
-        m_text += QChar(value);
+        append(QChar(value));
         m_chopLimit = m_text.size();
         return m_pos < m_end;
     }
@@ -398,6 +410,7 @@ private:
     const int m_end;
     const Encoding m_encoding;
     QString& m_text;
+    bool m_isNull = false;
     QString m_last;
     QStringList m_items;
     int m_chopLimit = 0;

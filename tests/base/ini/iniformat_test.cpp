@@ -180,6 +180,7 @@ TEST(IniFormat, ReadsForeignFilesAsQtsOwnFormatReadsThem)
         "odd=@Rect(1)2 3 4)\n",
         "=novalue\nnokey\n[K]\n=x\n  = y\n",
         "b=\xef\xbb\xbf\xef\xbb\xbf\nc=x,\xef\xbb\xbfy\n",
+        "comma=a,\nquoted=a, \"\"\ndropped=a,\\q\nspaces=a,  \nfirst=\"\"\nnone=\n",
         QByteArray("[General\0\nx=1\n[%general\0]\ny=2\n", 27),
     };
     for (const QByteArray& bytes : files) {
@@ -197,8 +198,10 @@ TEST(IniFormat, ReadsForeignFilesAsQtsOwnFormatReadsThem)
             const QSettings::SettingsMap expected = readAll(qt);
             const QSettings::SettingsMap read = readAll(ours);
             EXPECT_EQ(read, expected) << writer.name;
+            // Streamed, a null text differs from an empty one.
             for (auto value = read.begin(); value != read.end(); ++value)
-                EXPECT_EQ(value->userType(), expected.value(value.key()).userType()) << value.key();
+                EXPECT_EQ(test::streamed(*value), test::streamed(expected.value(value.key())))
+                    << value.key();
         }
     }
 }

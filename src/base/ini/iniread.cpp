@@ -555,7 +555,8 @@ QString sectionPrefix(const QByteArray& data, const LogicalLine& line)
     const auto* close =
         static_cast<const char*>(std::memchr(start, ']', line.end - line.start - 1));
     const int end = close ? int(close - data.constData()) : line.end;
-    const QByteArray name = QByteArray::fromRawData(start, end - line.start - 1).trimmed();
+    // A copy: trimming a temporary trims it in place, which would write into the file's bytes.
+    const QByteArray name = QByteArray(start, end - line.start - 1).trimmed();
     if (name.compare("general", Qt::CaseInsensitive) == 0)
         return {};
     if (name.compare("%general", Qt::CaseInsensitive) == 0)

@@ -185,6 +185,9 @@ TEST(IniFormat, ReadsForeignFilesAsQtsOwnFormatReadsThem)
     };
     for (const QByteArray& bytes : files) {
         SCOPED_TRACE(bytes.toStdString());
+        const QByteArray before(bytes.constData(), bytes.size());
+        parse(bytes, Encoding::Latin1);
+        EXPECT_EQ(bytes, before) << "the bytes read are left as they were";
         for (const Writer& writer : kWriters) {
             static int count = 0;
             const QString qtPath =

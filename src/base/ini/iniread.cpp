@@ -59,6 +59,14 @@ int firstSet(Mask mask)
                           : kLanesPerHalf + __builtin_ctzll(halves[1]) / CHAR_BIT;
 }
 
+// Whether a byte is one of `set`, for the bytes that do not fill a block.
+template <char... set>
+constexpr std::array<bool, 256> kIsInSet = [] {
+    std::array<bool, 256> isInSet = {};
+    ((isInSet[static_cast<unsigned char>(set)] = true), ...);
+    return isInSet;
+}();
+
 // Where the first of the bytes `set` stands from `from` on, or `to` when none does before it.
 template <char... set>
 int findAny(const char* data, int from, int to)
@@ -70,7 +78,7 @@ int findAny(const char* data, int from, int to)
         if (isAnySet(matches))
             return from + firstSet(matches);
     }
-    while (from < to && ((data[from] != set) && ...))
+    while (from < to && !kIsInSet<set...>[static_cast<unsigned char>(data[from])])
         ++from;
     return from;
 }
@@ -83,9 +91,10 @@ bool isAscii(const char* data, int from, int to)
         std::memcpy(&block, data + from, sizeof block);
         bits |= block;
     }
+    unsigned char rest = 0;
     for (; from < to; ++from)
-        bits[0] |= static_cast<unsigned char>(data[from]);
-    return !isAnySet(bits & splat('\x80'));
+        rest |= static_cast<unsigned char>(data[from]);
+    return !isAnySet(bits & splat('\x80')) && rest < 0x80;
 }
 
 // Where a run of plain text in a value ends.

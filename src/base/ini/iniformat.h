@@ -46,7 +46,9 @@ Content parse(const QByteArray& bytes, Encoding encoding);
 
 /// The file that Qt's INI format writes for `content.values`, sections sorted by name and keys by
 /// name within each, in `encoding` (UTF-8 as well when `content.isUtf8`). A key that has bytes in
-/// `content.verbatim` gets those bytes as its value.
+/// `content.verbatim` gets those bytes as its value. The keys of an empty section name ("/name")
+/// are written in [General], and where such a key and one without the '/' share a name, only the
+/// latter is, as Qt does.
 QByteArray write(const Content& content, Encoding encoding);
 
 /// The bytes of a line beside its name's and its value's: a '=' and a line end.

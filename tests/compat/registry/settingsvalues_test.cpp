@@ -40,13 +40,8 @@ void expectSame(const QVariant& read, const QVariant& written, const char* how,
         << how;
 }
 
-// The files of each way in: the suite's user settings, a registry-style path, an INI file and a
-// system registry's file.
-QString userFile()
-{
-    return homePath(".config/Tallowin/Rudezo.conf");
-}
-
+// The files of each way in besides the suite's user settings: a registry-style path, an INI file
+// and a system registry's file.
 QString registryStyleFile()
 {
     return homePath(".config/Tallowin/HKEY_CURRENT_USER\\Kinds");
@@ -78,7 +73,7 @@ void writeByLibrary(const QVariant& value)
 
 void writeByPeer(const QVariant& value)
 {
-    QSettings user(userFile(), QSettings::NativeFormat);
+    QSettings user(userSettingsPath(), QSettings::NativeFormat);
     for (const QString& key : kKeysOfUserFile)
         user.setValue(key, value);
     QSettings registryStyle(registryStyleFile(), QSettings::NativeFormat);
@@ -139,7 +134,7 @@ void readAndChangeThroughEachWay(const QVariant& value)
 void readAndChangeAsHost(const QVariant& value)
 {
     const std::pair<QString, QStringList> files[] = {
-        {userFile(), kKeysOfUserFile + QStringList{"writer/lib"}},
+        {userSettingsPath(), kKeysOfUserFile + QStringList{"writer/lib"}},
         {registryStyleFile(), {"v", "lib"}},
         {iniFile(), {"G/v"}},
         {systemFile(), {"G/v"}}};
@@ -155,7 +150,7 @@ void readAndChangeAsHost(const QVariant& value)
 void expectIntactForPeer(const QVariant& value)
 {
     const std::pair<QString, QStringList> files[] = {
-        {userFile(), kKeysOfUserFile + QStringList{"writer/lib"}},
+        {userSettingsPath(), kKeysOfUserFile + QStringList{"writer/lib"}},
         {registryStyleFile(), {"v", "lib"}},
         {iniFile(), {"G/v"}},
         {systemFile(), {"G/v"}}};
@@ -167,7 +162,7 @@ void expectIntactForPeer(const QVariant& value)
         EXPECT_EQ(peer.value("keep"), 1);
         EXPECT_EQ(peer.value("host"), 2);
     }
-    EXPECT_EQ(QSettings(userFile(), QSettings::IniFormat).value("writer/other"), "x");
+    EXPECT_EQ(QSettings(userSettingsPath(), QSettings::IniFormat).value("writer/other"), "x");
     EXPECT_EQ(QSettings(registryStyleFile(), QSettings::IniFormat).value("other"), "x");
     EXPECT_EQ(QSettings(iniFile(), QSettings::IniFormat).value("G/other"), "x");
     EXPECT_EQ(QSettings(systemFile(), QSettings::IniFormat).value("G/other"), "x");
@@ -252,8 +247,7 @@ constexpr const char* kAbsentForQt[] = {
 };
 
 // They read as absent through every way, and every save, the library's own too, keeps their bytes.
-// It needs the INI reader to keep the bytes of whatever it reads as absent, and waits for it.
-TEST(HostSettings, DISABLED_ValuesThatQtReadsAsAbsentKeepTheirBytes)
+TEST(HostSettings, ValuesThatQtReadsAsAbsentKeepTheirBytes)
 {
     QByteArray lines;
     for (const char* line : kAbsentForQt)

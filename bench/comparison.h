@@ -13,12 +13,13 @@ namespace crux::bench {
 
 using Workload = void (*)(benchmark::State&);
 
-/// Adds a row to the table. `goal` is the highest ratio that we accept.
+using ByteCount = double (*)();
+
+/// Adds a row to the table. `goal` is the highest ratio that we accept, of times or of sizes.
 struct Comparison {
     Comparison(const char* job, Workload ours, const char* peerName, Workload peer, double goal);
+    Comparison(const char* job, ByteCount ours, const char* peerName, ByteCount peer, double goal);
 };
-
-using ByteCount = double (*)();
 
 /// Adds a row of sizes. Ours may be `allowance` bytes more than the peer's, or than nothing.
 struct Footprint {

@@ -30,6 +30,9 @@ enum DoubleFlag {
 /// A negative `precision` means 6 in the general layout and 0 in the others. `trimZeros` drops
 /// trailing zero decimals, and `localeDecimal` asks for the decimal point of the format locale.
 ///
+/// Every number is written with its own digits, the smallest subnormals too: 4.94066e-324 and
+/// 9.88131e-324 in the general layout, never a zero with an exponent that no double has.
+///
 /// Returns -1 without writing when `buffer` is null or `bufChars` is below 1. Infinities and NaNs
 /// are written as "1.#INF", "1.#QNAN" and "1.#SNAN", and give -1 too.
 int formatDoubleU16(int precision, WCHAR* buffer, int bufChars, bool forcePlus, int kind,

@@ -3,6 +3,7 @@
 #include "base/files/exitsave.h"
 #include "base/lockedmap.h"
 #include "base/once.h"
+#include "base/owncopy.h"
 #include "runtime/identity_p.h"
 
 #include <atomic>
@@ -30,7 +31,9 @@ bool init(const QString& organization, const QString& productName, const QString
     // A host initialises from its first thread, which may leave all changes to others.
     armExitSaves();
     if (!s_initialised) {
-        s_identity.get() = {organization, productName, productVersion, appName};
+        // A plug-in's literals would be read from it once it is unloaded.
+        s_identity.get() = {ownCopy(organization), ownCopy(productName), ownCopy(productVersion),
+                            ownCopy(appName)};
         s_initialised = true;
     }
     return true;

@@ -82,7 +82,7 @@ QStringList getAllMuiFilePaths(const QString& path)
 bool copyFileTo(const QString& path, const QString& destination)
 {
     const std::optional<QByteArray> content = readWholeFile(getFilePath(path, {}));
-    return content && replaceFile(destination, *content);
+    return content && overwriteFile(destination, *content);
 }
 
 bool initMuiResource()

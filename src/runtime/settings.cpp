@@ -6,13 +6,17 @@
 #include "base/ini/settingsfile.h"
 #include "base/ini/settingsgroup.h"
 #include "base/once.h"
+#include "base/owncopy.h"
 #include "base/suite.h"
 #include "runtime/settings_p.h"
 
-#include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace crux::settings {
@@ -20,8 +24,50 @@ namespace {
 
 void flushProcessSettings();
 
+// Whether only the application object of a GUI can copy `value`, or a value inside it.
+bool needsAGui(const QVariant& value)
+{
+    const auto anyNeedsAGui = [](const auto& values) {
+        return std::any_of(values.cbegin(), values.cend(), needsAGui);
+    };
+    switch (value.userType()) {
+    case QMetaType::QCursor:
+    case QMetaType::QPixmap:
+    case QMetaType::QBitmap:
+    case QMetaType::QIcon:
+        return true;
+    case QMetaType::QVariantList:
+        return anyNeedsAGui(value.toList());
+    case QMetaType::QVariantMap:
+        return anyNeedsAGui(value.toMap());
+    case QMetaType::QVariantHash:
+        return anyNeedsAGui(value.toHash());
+    default:
+        return false;
+    }
+}
+
+// Whether Qt may hold a value of the user's settings that it could not copy without the
+// application object of a GUI, once that is gone. Qt reads such values only while one stands, so
+// they are looked for as it is destroyed, while it still stands; until then any may be there.
+std::atomic<bool> s_mayHoldGuiValues{false};
+std::atomic<const QCoreApplication*> s_guiLookedAt{nullptr};
+
+const QGuiApplication* guiApplication()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
+
+void lookForGuiValues();
+
 // The user's settings as one object for all threads. It is never destroyed, so the process flushes
 // it when it ends.
+//
+// Qt copies every value of the file when it saves, and a copy of a cursor needs the application
+// object of a GUI, which Qt may have read it with. So once such an object is gone, settings that
+// hold such a value are no longer saved. Nor are they once Qt names the file otherwise than it did
+// when they were opened, as it does for a name that is not ASCII when its codecs are gone late in
+// the exit: the save would go to another file.
 class ProcessSettings : public QSettings
 {
 public:
@@ -29,29 +75,37 @@ public:
     static ProcessSettings* open(const QString& group)
     {
         const QSettings::Format format = ini::replacing(defaultFormat());
-        if (mayOpenSettings(UserScope, organization(), productName(), defaultFormat()))
-            return new ProcessSettings(format, group);
-        return new ProcessSettings(format, group, QString());
+        ProcessSettings* const settings =
+            mayOpenSettings(UserScope, organization(), productName(), defaultFormat())
+                ? new ProcessSettings(format, group)
+                : new ProcessSettings(format, group, QString());
+        watchQtGlobals();
+        return settings;
     }
 
     QVariant read(const QString& key)
     {
         const std::lock_guard lock(m_mutex);
+        noteApplication();
         return value(key);
     }
 
     void write(const QString& key, const QVariant& value)
     {
         const std::lock_guard lock(m_mutex);
-        m_hasUnsavedValues |= writeSetting(*this, key, value);
-        saveAtExit(flushProcessSettings);
+        noteApplication();
+        if (!maySave() || !writeSetting(*this, key, value))
+            return;
+        m_unsavedBy = thisProcess();
+        saveAtExit(ExitSave::UserSettings, flushProcessSettings);
     }
 
+    // Only the changes of this process: a forked child saves none of its parent's.
     void flush()
     {
         const std::lock_guard lock(m_mutex);
-        if (m_hasUnsavedValues)
-            m_hasUnsavedValues = !saveSettings(*this);
+        if (m_unsavedBy == thisProcess() && maySave() && saveSettings(*this))
+            m_unsavedBy = 0;
     }
 
 protected:
@@ -60,8 +114,15 @@ protected:
         if (event->type() != QEvent::UpdateRequest)
             return QSettings::event(event);
         const std::lock_guard lock(m_mutex);
-        QSettings::event(event);
-        m_hasUnsavedValues = status() != NoError;
+        noteApplication();
+        // Qt posts its next event only once it has handled this one. A forked child leaves the
+        // changes that it inherited to its parent.
+        const bool areInherited = m_unsavedBy != 0 && m_unsavedBy != thisProcess();
+        if (maySave() && !areInherited) {
+            QSettings::event(event);
+            if (status() == NoError)
+                m_unsavedBy = 0;
+        }
         return true;
     }
 
@@ -80,14 +141,34 @@ private:
 
     void start(const QString& group)
     {
+        m_encodedName = QFile::encodeName(fileName());
+        noteApplication();
         beginGroup(group);
         // Qt writes back from the object's event loop, which the first caller's thread may lack.
         if (const QCoreApplication* application = QCoreApplication::instance())
             moveToThread(application->thread());
     }
 
+    static void noteApplication()
+    {
+        const QGuiApplication* const gui = guiApplication();
+        if (!gui || s_guiLookedAt.load(std::memory_order_relaxed) == gui)
+            return;
+        s_mayHoldGuiValues.store(true);
+        if (s_guiLookedAt.exchange(gui) != gui)
+            qAddPostRoutine(lookForGuiValues);
+    }
+
+    bool maySave() const
+    {
+        if (s_mayHoldGuiValues.load(std::memory_order_relaxed) && !guiApplication())
+            return false;
+        return !areQtGlobalsGone() || QFile::encodeName(fileName()) == m_encodedName;
+    }
+
     std::mutex m_mutex;
-    bool m_hasUnsavedValues = false;
+    QByteArray m_encodedName; // the file's name, as Qt encoded it while it was whole
+    pid_t m_unsavedBy = 0;    // the process that has changes that Qt has not written yet, or 0
 };
 
 CreateOnceSlot<ProcessSettings> s_privateSettings{nullptr};
@@ -101,6 +182,23 @@ ProcessSettings* private_settings()
 ProcessSettings* shared_settings()
 {
     return lazyInstance(s_sharedSettings, [] { return ProcessSettings::open(QString()); });
+}
+
+// Both objects share Qt's one view of the file, which a plain settings object on it sees whole.
+void lookForGuiValues()
+{
+    ProcessSettings* const settings = s_sharedSettings.load()    ? shared_settings()
+                                      : s_privateSettings.load() ? private_settings()
+                                                                 : nullptr;
+    bool found = false;
+    if (settings && !settings->fileName().isEmpty()) {
+        const QSettings whole(settings->fileName(), settings->format());
+        const QStringList keys = whole.allKeys();
+        found = std::any_of(keys.cbegin(), keys.cend(),
+                            [&whole](const QString& key) { return needsAGui(whole.value(key)); });
+    }
+    s_mayHoldGuiValues.store(found);
+    s_guiLookedAt.store(nullptr);
 }
 
 // Neither is ever made only to be flushed.
@@ -151,9 +249,11 @@ QVariant queryCachedValue(const QString& key, const QVariant& def)
     return shared.isNull() ? def : shared;
 }
 
+// The key and the value may be a plug-in's literals, which it takes along when it is unloaded.
 void setSettingValue(const QString& key, const QVariant& value, bool shared)
 {
-    (shared || appName().isEmpty() ? shared_settings() : private_settings())->write(key, value);
+    (shared || appName().isEmpty() ? shared_settings() : private_settings())
+        ->write(ownCopy(key), ownCopy(value));
 }
 
 QString queryString(const QString& key, const QString& def, bool fresh)
@@ -176,10 +276,15 @@ void setValue(const QString& key, const QStringList& value, bool shared)
     setSettingValue(key, value, shared);
 }
 
+// Late in the exit Qt may have destroyed its table of formats, which a new settings object needs.
 QVariant queryValue(QSettings::Scope scope, const QString& path, const QString& key,
                     const QVariant& def)
 {
-    return unlessEmpty(registryStyleSettings(scope, path).value(key), def);
+    if (areQtGlobalsGone())
+        return def;
+    const QSettings settings = registryStyleSettings(scope, path);
+    watchQtGlobals();
+    return unlessEmpty(settings.value(key), def);
 }
 
 QString queryString(QSettings::Scope scope, const QString& path, const QString& key,
@@ -191,8 +296,11 @@ QString queryString(QSettings::Scope scope, const QString& path, const QString& 
 void setValue(QSettings::Scope scope, const QString& path, const QString& key,
               const QVariant& value)
 {
+    if (areQtGlobalsGone())
+        return;
     QSettings settings = registryStyleSettings(scope, path);
-    writeSetting(settings, key, value);
+    watchQtGlobals();
+    writeSetting(settings, ownCopy(key), ownCopy(value));
 }
 
 QVariant queryCommonRegValue(QSettings::Scope scope, const QString& key, const QVariant& def)

@@ -43,7 +43,7 @@ std::unique_ptr<QTranslator> loadSubTranslator(const QString& path)
     bool readable = false;
     std::unique_ptr<QTranslator> translator = loadTranslationFile(path, &readable);
     if (!readable)
-        qWarning() << "KTranslator: Can not load qm file! path:" << path;
+        qWarning().noquote() << "KTranslator: Can not load qm file! path:" << path;
     return translator;
 }
 

@@ -18,7 +18,8 @@ public:
 
 protected:
     /// Lets `label` keep to one line where `row` has the room, and wrap where it has not. Word wrap
-    /// alone would break the line early, to leave the room to the spacers beside it.
+    /// alone would break the line early, to leave the room to the spacers beside it. While it
+    /// wraps, its lines start at its left edge, so that an icon before it stays beside its text.
     static void wrapWhereNeeded(QLabel* label, QBoxLayout* row);
 
     /// Keeps the text of `label`, in a window that takes the width its contents ask for, on one
@@ -30,9 +31,21 @@ protected:
     /// lines it needs, on every page of a stacked widget in it; the window grows by as much. A card
     /// that has the room keeps its size. A grown card takes the height its layout prefers, so that
     /// the room that the design leaves below the last row stays. A block of fixed height in it that
-    /// holds wrapped text keeps that height as its least one.
+    /// holds wrapped text keeps that height as its least one, and its buttons grow for their lines.
+    ///
+    /// The window stays within the screen's available height: where that is too little, the
+    /// spacings between the card's rows give way first, down to half, and then the card grows in
+    /// width until its texts fit, as far as the screen allows.
     void growToFitText(QWidget* card);
 
-    /// Moves the finished form, at its present size, to the middle of the screen.
+    /// Lets each button in `parent` whose text has more than one line grow in height by the lines
+    /// after the first, so that they keep the room around them that the design gives one line.
+    static void growButtonsForLines(QWidget* parent);
+
+    /// Moves the finished form, at its present size, to the middle of the screen's available area;
+    /// one larger than that area to its top left corner.
     void centre();
+
+private:
+    void widen(QWidget* card, int room);
 };

@@ -10,6 +10,7 @@ KPrintWarningDlg::KPrintWarningDlg(QWidget* parent)
     // The card keeps its design lengths on every screen; only its texts follow the screen, and the
     // card grows where they need the room.
     setMinimumSize(400, 190);
+    growButtonsForLines(this);
     adjustSize();
     addDropShadow(m_ui->mainFrame);
     centre();

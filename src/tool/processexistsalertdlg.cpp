@@ -10,6 +10,7 @@ KProcessExistsAlertDlg::KProcessExistsAlertDlg(QWidget* parent)
 {
     m_ui->setupUi(this);
     initStyle();
+    growButtonsForLines(this);
     adjustSize();
     addDropShadow(m_ui->mainFrame);
     connect(m_ui->retry_pushButton, &QPushButton::clicked, this,

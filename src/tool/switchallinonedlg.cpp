@@ -54,7 +54,8 @@ void keepRoom(QSpacerItem* spacer, int designHeight)
 // A pill's round ends hold no text, so it is wider than its text by at least its height.
 void makeRoomForText(QPushButton* pill)
 {
-    const int needed = pill->fontMetrics().horizontalAdvance(pill->text()) + pill->minimumHeight();
+    const int longestLine = pill->fontMetrics().size(Qt::TextShowMnemonic, pill->text()).width();
+    const int needed = longestLine + pill->minimumHeight();
     pill->setMinimumWidth(qMax(pill->minimumWidth(), needed));
 }
 

@@ -2,6 +2,10 @@
 // next. The words say how the host ends:
 //
 //     application  makes an application object, which is gone before the process ends
+//     gui          makes a QGuiApplication instead, and keeps a cursor, a pixmap and a bitmap
+//                  beside the count in the cache
+//     cursors      keeps them in the user's settings too, with a plain QSettings
+//     gone         makes its last change once the application object is gone
 //     after        changes only once its event loop has run, and not before
 //     saved        saves a change first, and then has Qt make more of its globals
 //     kept         never releases the registry
@@ -13,17 +17,23 @@
 //     exit-thread  ends with exit() from a second thread, while the first waits for it
 //     late         makes its last change from the destructor of the loader's static object, made
 //                  before main(), and keeps the registry for it
+//     late-open    opens a new settings registry there too, and prints whether it was refused
 //     quick-exit   ends with quick_exit()
 //     fork-exit    forks a child that ends with exit(), and reports on standard error what that
 //                  changed of the parent's files or of its store in memory
 //     fork-_exit   the same with _exit()
+//     fork-own     the same with exit(), after a change of the child's own to the user's settings,
+//                  which it reports missing
 //
 // The loader's "dlclose" unloads this module before the process ends.
 
 #include <crux/crux.h>
 
-#include <QCoreApplication>
+#include <QBitmap>
+#include <QCursor>
 #include <QDomDocument>
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -218,7 +228,9 @@ std::u16string wide(const std::string& text)
 Store storeNamed(const char* name, const std::string& base)
 {
     if (!std::strncmp(name, "settings", 8)) {
-        const QString key = QString::fromStdString(base + "runs");
+        // Literals, which the library copies: this module may be unloaded before the process ends.
+        const QString key =
+            base == "host" ? QStringLiteral("hostruns") : QStringLiteral("firstruns");
         return {[key] { return crux::settings::queryString(key, "0", false).toInt(); },
                 [key](int runs) { crux::settings::setValue(key, QString::number(runs), false); },
                 runEventLoop};
@@ -238,8 +250,16 @@ Store storeNamed(const char* name, const std::string& base)
         // Never destroyed: the engine keeps its source until the process ends.
         KCacheMuiSource* const source =
             keptForGood(new KCacheMuiSource(base == "host" ? "any" : "first"));
-        return {[source] { return crux::cache::value(source, "runs", 0).toInt(); },
-                [source](int runs) { crux::cache::setValue(source, "runs", runs); },
+        return {[source] { return crux::cache::value(source, QStringLiteral("runs"), 0).toInt(); },
+                [source](int runs) {
+                    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+                        crux::cache::setValue(source, QStringLiteral("cursor"),
+                                              QCursor(Qt::WaitCursor));
+                        crux::cache::setValue(source, QStringLiteral("pixmap"), QPixmap(4, 4));
+                        crux::cache::setValue(source, QStringLiteral("bitmap"), QBitmap(4, 4));
+                    }
+                    crux::cache::setValue(source, QStringLiteral("runs"), runs);
+                },
                 [source] {
                     // Enough writes to have the next turn of the event loop flush them.
                     for (int write = 0; write < 10; ++write)
@@ -296,7 +316,7 @@ std::map<std::string, std::string> filesBelow(const std::filesystem::path& root)
 void forkAChildThatEnds(const Store& store)
 {
     const std::filesystem::path root = std::getenv("CRUX_SCRATCH_ROOT");
-    const auto before = filesBelow(root);
+    auto before = filesBelow(root);
     const int count = store.count();
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -304,15 +324,44 @@ void forkAChildThatEnds(const Store& store)
         ::setenv("HOST_ENDS_ELSEWHERE", "1", 1);
         if (has("fork-_exit"))
             ::_exit(0);
+        if (has("fork-own"))
+            crux::settings::setValue(QStringLiteral("child"), QStringLiteral("1"), false);
         std::exit(0);
     }
     int status = -1;
     if (::waitpid(child, &status, 0) != child || status != 0)
         std::fprintf(stderr, "the child ended with status %d\n", status);
-    if (filesBelow(root) != before)
+    auto after = filesBelow(root);
+    if (has("fork-own")) {
+        // The one file that the child changed, where its parent may have changes of its own, and
+        // the folders that it may have made for it.
+        const std::filesystem::path own =
+            QSettings(QStringLiteral("Tallowin"), QStringLiteral("Rudezo"))
+                .fileName()
+                .toStdString();
+        for (auto* files : {&before, &after})
+            files->erase(own.string());
+        for (auto folder = own.parent_path(); folder != root && folder.has_relative_path();
+             folder = folder.parent_path()) {
+            if (!before.count(folder.string()))
+                after.erase(folder.string());
+        }
+        if (crux::settings::queryString(QStringLiteral("child"), QString(), true) != "1")
+            std::fprintf(stderr, "the child's own change is missing\n");
+    }
+    if (after != before)
         std::fprintf(stderr, "the child changed the parent's files\n");
     if (store.count() != count)
         std::fprintf(stderr, "the child changed the parent's store\n");
+}
+
+// The user's settings as a host's plain QSettings writes them, with values that only a GUI makes.
+void keepGuiValuesInTheSettings()
+{
+    QSettings plain(QStringLiteral("Tallowin"), QStringLiteral("Rudezo"));
+    plain.setValue(QStringLiteral("gui/cursor"), QCursor(Qt::WaitCursor));
+    plain.setValue(QStringLiteral("gui/pixmap"), QPixmap(4, 4));
+    plain.setValue(QStringLiteral("gui/bitmap"), QBitmap(4, 4));
 }
 
 // Never destroyed, for the loader's static object.
@@ -337,8 +386,8 @@ void useTheStore()
     }
     if (has("after"))
         runEventLoop();
-    // A late change replaces this one.
-    s_store.set(has("late") ? -1 : s_runs + 1);
+    // A later change replaces this one.
+    s_store.set(has("late") || has("gone") ? -1 : s_runs + 1);
     if (!has("after"))
         runEventLoop();
     std::printf("%d", s_runs);
@@ -379,13 +428,23 @@ extern "C" CRUX_EXPORT void hostMain(const char* options)
     static char name[] = "host";
     static char* argv[] = {name, nullptr};
     std::unique_ptr<QCoreApplication> application;
-    if (has("application"))
+    if (has("gui")) {
+        application = std::make_unique<QGuiApplication>(argc, argv);
+        if (has("cursors"))
+            keepGuiValuesInTheSettings();
+    } else if (has("application")) {
         application = std::make_unique<QCoreApplication>(argc, argv);
+    }
 
     if (has("worker") || has("qthread") || has("running"))
         runOnAWorker();
     else
         useTheStore();
+
+    if (has("gone")) {
+        application.reset();
+        s_store.set(s_runs + 1);
+    }
 
     if (has("exit-thread")) {
         std::thread([] {
@@ -403,4 +462,11 @@ extern "C" CRUX_EXPORT void hostLateChange()
 {
     if (has("late"))
         s_store.set(s_runs + 1);
+    if (has("late-open")) {
+        IKRegistry* registry = nullptr;
+        const HRESULT status = _XCreateRegFileEx(u"late.cfg", &registry, 0, 0);
+        std::printf(" %s", SUCCEEDED(status) ? "opened" : "refused");
+        if (registry)
+            registry->Release();
+    }
 }

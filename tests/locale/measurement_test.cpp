@@ -12,11 +12,6 @@ namespace {
 
 using Unit = KMeasurementUnit;
 
-QString userFile()
-{
-    return test::homePath(".config/Tallowin/Rudezo.conf");
-}
-
 QByteArray userFileWith(const QByteArray& text)
 {
     return "[11.1]\nwriter\\Custom%20Application%20Settings\\MeasurementUnit=" + text + '\n';
@@ -48,7 +43,7 @@ TEST(MeasurementUnit, TheUsersChoiceIsReadAfreshAndComesBeforeTheDefault)
                                                   {"", Unit::Centimetre},
                                                   {"MM", Unit::Centimetre}};
     for (const auto& [text, unit] : cases) {
-        test::writeFile(userFile(), userFileWith(text));
+        test::writeFile(test::userSettingsPath(), userFileWith(text));
         EXPECT_EQ(measurementUnit(), unit) << text;
     }
 }
@@ -59,7 +54,7 @@ TEST(MeasurementUnit, TheProductCanPutTheSystemsUnitBeforeTheDefault)
     startWithCentimetresByDefault();
     EXPECT_EQ(InchSystem().measurementUnit(), Unit::Inch);
     EXPECT_EQ(measurementUnit(), Unit::Centimetre) << "libc reports no unit";
-    test::writeFile(userFile(), userFileWith("pt"));
+    test::writeFile(test::userSettingsPath(), userFileWith("pt"));
     EXPECT_EQ(InchSystem().measurementUnit(), Unit::Point);
 }
 
@@ -68,12 +63,12 @@ TEST(MeasurementUnit, AChoiceIsStoredAndRememberedUntilAnInvalidOneWithdrawsIt)
     startWithCentimetresByDefault();
     for (const Unit invalid : {Unit::Unset, static_cast<Unit>(4)}) {
         setMeasurementUnit(Unit::Millimetre);
-        EXPECT_EQ(test::readFile(userFile()), userFileWith("mm"));
-        test::writeFile(userFile(), "");
+        EXPECT_EQ(test::readFile(test::userSettingsPath()), userFileWith("mm"));
+        test::writeFile(test::userSettingsPath(), "");
         EXPECT_EQ(measurementUnit(), Unit::Millimetre);
 
         setMeasurementUnit(invalid);
-        EXPECT_EQ(test::readFile(userFile()), userFileWith(""));
+        EXPECT_EQ(test::readFile(test::userSettingsPath()), userFileWith(""));
         EXPECT_EQ(measurementUnit(), Unit::Centimetre);
     }
 }
@@ -84,7 +79,7 @@ TEST(MeasurementUnit, WithoutASourceOrACurrentObjectThereIsNone)
     setCurrent(nullptr);
     setMeasurementUnit(Unit::Point);
     EXPECT_EQ(measurementUnit(), Unit::Unset);
-    EXPECT_FALSE(QFile::exists(userFile()));
+    EXPECT_FALSE(QFile::exists(test::userSettingsPath()));
 }
 
 } // namespace

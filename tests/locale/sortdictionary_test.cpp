@@ -5,6 +5,12 @@
 #include "support/libclocales.h"
 #include "support/testing.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace crux::locale {
 namespace {
 
@@ -64,6 +70,45 @@ TEST(SortDictionary, EachInitTriesAgainUntilOneIsLoaded)
         init();
         EXPECT_EQ(compareCustomizeDict(1, 2), -1);
     }
+}
+
+// Gives this process a root of its own, which shows all that "/" shows and a file at `name` too.
+void showAtTheRoot(const QString& name, const QByteArray& content)
+{
+    const QString root = test::scratchPath("root");
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(test::enterPrivateMounts());
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    for (const QFileInfo& entry : QDir("/").entryInfoList(all)) {
+        const QString place = root + '/' + entry.fileName();
+        if (entry.isSymLink()) {
+            ASSERT_TRUE(QFile::link(entry.symLinkTarget(), place));
+        } else if (entry.isDir()) {
+            ASSERT_TRUE(QDir().mkpath(place));
+            ASSERT_EQ(::mount(QFile::encodeName(entry.filePath()), QFile::encodeName(place),
+                              nullptr, MS_BIND | MS_REC, nullptr),
+                      0)
+                << entry.filePath();
+        }
+    }
+    test::writeFile(root + '/' + name, content);
+    const QByteArray current = QFile::encodeName(QDir::currentPath());
+    ASSERT_EQ(::chroot(QFile::encodeName(root)), 0);
+    ASSERT_EQ(::chdir(current), 0);
+}
+
+// A path made of no resource folder would name a file of the system's, which no pack put there.
+TEST(SortDictionary, WithoutAResourceFolderNothingIsLookedForAtTheRoot)
+{
+    if (!test::privateMountsAllowed())
+        GTEST_SKIP() << "this system lets no process have a root of its own";
+    chooseChineseSystemLocale();
+    EXPECT_TRUE(test::runForked([] {
+        ASSERT_NO_FATAL_FAILURE(showAtTheRoot("sortdict/sortdict.txt", "0002\n0001\n"));
+        ASSERT_TRUE(QFile::exists("/sortdict/sortdict.txt"));
+        init();
+        EXPECT_FALSE(loadCustomizeDictSuccess());
+    }));
 }
 
 TEST(SortDictionary, AnythingButARegularFileIsNoDictionary)

@@ -4,6 +4,8 @@
 
 #include "support/testing.h"
 
+#include <QFile>
+
 namespace crux::info {
 namespace {
 
@@ -44,7 +46,15 @@ TEST(Info, DescribesTheSystemAndTheUser)
     init("Org", "Product", "1", "app");
 
     EXPECT_EQ(extraDistSrc(), "x");
-    EXPECT_EQ(osArch(), test::run("uname", {"-m"}).out.trimmed());
+    const QByteArray machine = test::run("uname", {"-m"}).out.trimmed();
+    EXPECT_EQ(osArch(), machine);
+    // The system answers, and not a program of that name that comes first on PATH.
+    const QString impostor =
+        test::writeFile(test::scratchPath("impostor/uname"), "#!/bin/sh\necho pdp11\n");
+    QFile::setPermissions(impostor, QFile::ReadOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(test::scratchPath("impostor")) + ':' + qgetenv("PATH"));
+    ASSERT_EQ(test::run("uname", {"-m"}).out, "pdp11\n");
+    EXPECT_EQ(osArch(), machine);
 
     const QString id = sessionId();
     EXPECT_NE(id.toUInt(), 0U);

@@ -17,11 +17,6 @@
 namespace crux::settings {
 namespace {
 
-QString userFile()
-{
-    return test::homePath(".config/Tallowin/Rudezo.conf");
-}
-
 // Each process starts together with the others, and the parent waits for all.
 void runProcessesAtOnce(int count, const std::function<void(int)>& body)
 {
@@ -66,7 +61,7 @@ TEST_P(ManyProcesses, ChangingOneFileAtOnceLoseNoChange)
         }
     });
     QSettings saved(isRegistryStyle ? test::homePath(".config/Tallowin/HKEY_CURRENT_USER\\Many")
-                                    : userFile(),
+                                    : test::userSettingsPath(),
                     QSettings::IniFormat);
     EXPECT_EQ(saved.allKeys().size(), kProcesses * kKeys);
     for (int process = 0; process < kProcesses; ++process) {

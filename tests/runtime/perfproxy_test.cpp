@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <clocale>
+
 #include <unistd.h>
 
 namespace PerfProxy {
@@ -14,15 +16,19 @@ namespace {
 
 namespace test = crux::test;
 
-// The command line cannot be changed, so the test starts over with the switch inside an argument.
+// The command line cannot be changed, so the test starts over with the switch inside an argument,
+// beside one that the locale cannot spell: the switch is found in the bytes, whatever they mean.
 void askForTracing()
 {
-    if (test::readFile("/proc/self/cmdline").contains("x-PerfToolx"))
+    if (test::readFile("/proc/self/cmdline").contains("x-PerfToolx")) {
+        ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
         return;
+    }
     const testing::TestInfo* current = testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter =
         std::string("--gtest_filter=") + current->test_suite_name() + '.' + current->name();
-    ::execl("/proc/self/exe", "test", "--gtest_brief=1", filter.c_str(), "x-PerfToolx", nullptr);
+    ::execl("/proc/self/exe", "test", "--gtest_brief=1", filter.c_str(), "x-PerfToolx", "caf\xe9",
+            nullptr);
     FAIL() << "Cannot start over";
 }
 

@@ -17,11 +17,6 @@
 namespace crux::settings {
 namespace {
 
-QString userFile()
-{
-    return test::homePath(".config/Tallowin/Rudezo.conf");
-}
-
 TEST(Settings, TheApplicationsGroupComesBeforeTheTopLevelAndTheDefault)
 {
     test::writeUserSettings("both=top\ntop=top\nempty=\n[writer]\nboth=own\nlist=a, b\n");
@@ -58,7 +53,8 @@ TEST(Settings, WritesReachTheFileAtExit)
         init("Tallowin", "Rudezo", "6.0", "");
         setValue("unnamed", QString("2"), false);
     }));
-    EXPECT_EQ(test::readFile(userFile()), "[General]\nshared=a, b\nunnamed=2\n\n[writer]\nown=1\n");
+    EXPECT_EQ(test::readFile(test::userSettingsPath()),
+              "[General]\nshared=a, b\nunnamed=2\n\n[writer]\nown=1\n");
 }
 
 TEST(Settings, ConcurrentWritesAreSavedByTheApplicationsEventLoop)
@@ -73,7 +69,8 @@ TEST(Settings, ConcurrentWritesAreSavedByTheApplicationsEventLoop)
         }
     });
     QCoreApplication::processEvents();
-    EXPECT_EQ(test::readFile(userFile()), "[writer]\nkey0=99\nkey1=99\nkey2=99\nkey3=99\n");
+    EXPECT_EQ(test::readFile(test::userSettingsPath()),
+              "[writer]\nkey0=99\nkey1=99\nkey2=99\nkey3=99\n");
 }
 
 TEST(Settings, AFullDiskCostsOnlyTheNewValue)
@@ -85,7 +82,7 @@ TEST(Settings, AFullDiskCostsOnlyTheNewValue)
         test::limitFileSize(1000);
         setValue("new", QString("1"), false);
     }));
-    EXPECT_EQ(test::readFile(userFile()), before);
+    EXPECT_EQ(test::readFile(test::userSettingsPath()), before);
 }
 
 TEST(Settings, UnderAFileSizeLimitAChangeThatFitsIsKeptAndReadBack)
@@ -99,7 +96,7 @@ TEST(Settings, UnderAFileSizeLimitAChangeThatFitsIsKeptAndReadBack)
         setValue(QSettings::UserScope, "A", "new", "2");
         EXPECT_EQ(queryString(QSettings::UserScope, "A", "new", ""), "2");
     }));
-    EXPECT_EQ(QSettings(userFile(), QSettings::IniFormat).value("writer/new"), "1");
+    EXPECT_EQ(QSettings(test::userSettingsPath(), QSettings::IniFormat).value("writer/new"), "1");
 }
 
 TEST(Settings, RegistryStylePathsDoNotDependOnTheWorkingDirectory)
@@ -163,7 +160,7 @@ TEST(Settings, AValueThatCannotBeVouchedForReadsAsAbsentAndIsWrittenBackAsItWas)
         setValue("key", QString("new"), false);
         setValue(QSettings::UserScope, R"(A\B)", "key", "new");
     }));
-    EXPECT_EQ(test::readFile(userFile()),
+    EXPECT_EQ(test::readFile(test::userSettingsPath()),
               "[6.0]\ncommon\\deep=" + deep.mid(5) + "\n[writer]\n" + deep + "key=new\n");
     EXPECT_EQ(test::readFile(registryFile), "[General]\n" + deep + "key=new\n");
 }
@@ -179,7 +176,7 @@ TEST(Settings, AFileThatAnotherProcessChangesKeepsTheirChangesAndOurs)
         test::writeUserSettings(theirs);
         setValue("other", QString("new"), false);
     }));
-    EXPECT_EQ(test::readFile(userFile()), theirs + "other=new\n");
+    EXPECT_EQ(test::readFile(test::userSettingsPath()), theirs + "other=new\n");
 }
 
 // Qt opens the file itself and hands our reader the very bytes that it read, so a file swapped

@@ -116,7 +116,7 @@ TEST_F(Texts, FilesThatDoNotLoadAreSkipped)
     translator.appendTrans("dir", {"missing", "good"});
     EXPECT_EQ(translator.translate("Test", "a"), "good");
     EXPECT_EQ(log.messages(),
-              QStringList{R"(KTranslator: Can not load qm file! path: "dir/missing.qm")"});
+              QStringList{"KTranslator: Can not load qm file! path: dir/missing.qm"});
 
     // A call that loads nothing does not make the translator forget the earlier one.
     translator.appendTrans("dir", {"empty"});

@@ -4,15 +4,20 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include <semaphore.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace crux::test {
@@ -21,11 +26,47 @@ namespace {
 constexpr char kRootVariable[] = "CRUX_SCRATCH_ROOT";
 constexpr char kExeDir[] = "installation/bin";
 
-// A test that hangs must not outlive the runner that gave up on it.
-class DependentProcess : public QProcess
+// Runs `program` with `arguments` and `environment`, sharing our standard streams, and returns its
+// exit code; 1, and a line that names the signal, when a signal ended it. A test that hangs must
+// not outlive the runner that gave up on it.
+int runDependentProcess(const QString& program, const QStringList& arguments,
+                        const QStringList& environment)
 {
-    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
-};
+    // Everything that the child needs is made before the fork, which copies this thread alone.
+    std::vector<QByteArray> texts{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    const std::size_t argumentCount = texts.size();
+    for (const QString& variable : environment)
+        texts.push_back(variable.toLocal8Bit());
+    std::vector<char*> pointers;
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        if (index == argumentCount)
+            pointers.push_back(nullptr);
+        pointers.push_back(texts[index].data());
+    }
+    pointers.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child < 0)
+        qFatal("Cannot start %s: %s", qPrintable(program), std::strerror(errno));
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::execve(pointers[0], pointers.data(), pointers.data() + argumentCount + 1);
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            qFatal("Cannot wait for %s: %s", qPrintable(program), std::strerror(errno));
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    const int signal = WTERMSIG(status);
+    std::fprintf(stderr, "%s: ended by signal %d, %s\n", qPrintable(QFileInfo(program).fileName()),
+                 signal, ::strsignal(signal));
+    return EXIT_FAILURE;
+}
 
 QString below(const QString& directory, const QString& relative)
 {
@@ -105,16 +146,11 @@ int runInScratchInstallation(const QStringList& arguments)
     for (const char* directory : {kExeDir, "home", "xdg", "tmp"})
         QDir(root.path()).mkpath(directory);
 
-    DependentProcess process;
-    process.setProcessEnvironment(environmentFor(root.path()));
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(linkInto(root.filePath(kExeDir), program.filePath()), arguments);
-    const bool finished = process.waitForFinished(-1);
+    std::fflush(nullptr); // so that what we printed comes before what the test prints
+    const int exitCode = runDependentProcess(linkInto(root.filePath(kExeDir), program.filePath()),
+                                             arguments, environmentFor(root.path()).toStringList());
     removeCacheSemaphores(root.path());
-    if (finished && process.exitStatus() == QProcess::NormalExit)
-        return process.exitCode();
-    qWarning("%s: %s", qPrintable(program.fileName()), qPrintable(process.errorString()));
-    return EXIT_FAILURE;
+    return exitCode;
 }
 
 void enterScratchInstallation(int argc, char** argv)

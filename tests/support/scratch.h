@@ -20,7 +20,8 @@ namespace crux::test {
 bool isInScratchInstallation();
 
 /// Runs this program again, in a new scratch tree that is removed afterwards, and returns its exit
-/// code; 1 when it crashed. It shares our standard streams and working directory.
+/// code; 1 when a signal ended it, which a line on standard error names. It shares our standard
+/// streams and working directory.
 int runInScratchInstallation(const QStringList& arguments);
 
 /// For programs that need one scratch tree for their whole run: returns only inside it.

@@ -15,8 +15,12 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,9 +103,14 @@ void writeOemConfig(const QByteArray& content)
     writeFile(exePath("cfgs/oem.ini"), content);
 }
 
+QString userSettingsPath()
+{
+    return homePath(".config/Tallowin/Rudezo.conf");
+}
+
 QString writeUserSettings(const QByteArray& content)
 {
-    return writeFile(homePath(".config/Tallowin/Rudezo.conf"), content);
+    return writeFile(userSettingsPath(), content);
 }
 
 // Qt escapes the bytes of "@ByteArray(...)" just as it escapes those of a streamed value.
@@ -137,6 +146,30 @@ ProcessResult run(const QString& program, const QStringList& arguments)
         process.waitForFinished(kPatienceMs) && process.exitStatus() == QProcess::NormalExit;
     return {exited ? process.exitCode() : -1, process.readAllStandardOutput(),
             process.readAllStandardError()};
+}
+
+namespace {
+constexpr char kStepVariable[] = "CRUX_TEST_STEP";
+} // namespace
+
+bool runStep(const QString& step)
+{
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name());
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kStepVariable, step);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    std::fflush(nullptr);
+    process.start(QFile::symLinkTarget("/proc/self/exe"), {"--gtest_brief=1", filter});
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+QString currentStep()
+{
+    return qEnvironmentVariable(kStepVariable);
 }
 
 bool runForked(const std::function<void()>& body)
@@ -202,6 +235,53 @@ void limitFileSize(int bytes)
     ::getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = bytes;
     ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+namespace {
+
+bool writeProcFile(const char* path, const QByteArray& content)
+{
+    const int descriptor = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written =
+        descriptor >= 0
+        && ::write(descriptor, content.constData(), content.size()) == content.size();
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return written;
+}
+
+} // namespace
+
+// Mount events must not reach the mounts that this namespace was copied from.
+bool enterPrivateMounts()
+{
+    const QByteArray uid = QByteArray::number(::geteuid());
+    const QByteArray gid = QByteArray::number(::getegid());
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0
+           && writeProcFile("/proc/self/setgroups", "deny")
+           && writeProcFile("/proc/self/uid_map", "0 " + uid + " 1")
+           && writeProcFile("/proc/self/gid_map", "0 " + gid + " 1")
+           && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+bool privateMountsAllowed()
+{
+    static const bool allowed = runForked([] {
+        if (!enterPrivateMounts())
+            std::exit(EXIT_FAILURE);
+    });
+    return allowed;
+}
+
+void obeyPermissionBits()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        qFatal("Cannot read the capabilities");
+    data[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+    if (::syscall(SYS_capset, &header, data) != 0)
+        qFatal("Cannot drop the capabilities");
 }
 
 void runConcurrently(int threadCount, const std::function<void(int)>& body)

@@ -40,6 +40,9 @@ QByteArray compileTranslations(const QString& path, const QByteArray& source,
 /// Writes "cfgs/oem.ini", whose plain entries are part of the product configuration.
 void writeOemConfig(const QByteArray& content);
 
+/// The file of the user's settings of the suite.
+QString userSettingsPath();
+
 /// Writes the user's settings of the suite, and returns the file's path.
 QString writeUserSettings(const QByteArray& content);
 
@@ -55,6 +58,14 @@ struct ProcessResult {
 
 /// Runs `program` in this test's environment and waits for it.
 ProcessResult run(const QString& program, const QStringList& arguments = {});
+
+/// Runs this test again from its start in a new process of this program, in this test's scratch
+/// tree, where `currentStep()` is `step`; true when it passed there. Unlike a forked copy, the new
+/// process shares no memory with this one, and has Qt and the library loaded at other addresses.
+[[nodiscard]] bool runStep(const QString& step);
+
+/// The step that this process runs for `runStep`; empty in the test's own process.
+QString currentStep();
 
 /// Runs `body` in a forked copy of this process, which then exits normally. False when it did not,
 /// or when an expectation in `body` failed. Call it before this process has started threads.
@@ -80,6 +91,17 @@ void removeNonRegularFile(const QString& path);
 
 /// Makes writes to files fail beyond `bytes`, as on a full disk, for the rest of the process.
 void limitFileSize(int bytes);
+
+/// Gives this process mounts of its own, in a user namespace of its own in which it is root, so
+/// that it may mount a small tmpfs or change what a path shows, for itself alone. False when the
+/// system allows no such namespace. Call it in a forked copy, before that starts threads.
+[[nodiscard]] bool enterPrivateMounts();
+
+/// Whether `enterPrivateMounts` can succeed here: ask it before forking, to skip a test.
+bool privateMountsAllowed();
+
+/// Makes permission bits bind this process as they bind a user, also when it runs as root.
+void obeyPermissionBits();
 
 /// Calls `body` with 0, 1, ... on that many threads, which start together, and waits for them.
 /// Tests that use it have "Concurrent" in their name, and CI runs those under ThreadSanitizer.

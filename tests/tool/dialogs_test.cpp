@@ -1,6 +1,7 @@
 #include "base/shadowborder.h"
 #include "tool/printwarningdlg.h"
 #include "tool/processexistsalertdlg.h"
+#include "tool/scaling.h"
 #include "tool/switchallinonedlg.h"
 #include "tool/switchtoclassicinterfacedlg.h"
 #include "tool/tooltesting.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTranslator>
 
@@ -29,6 +32,23 @@ QRect placeOf(const QWidget* widget)
     return {widget->mapTo(widget->window(), QPoint()), widget->size()};
 }
 
+// The lines of a button's text, as the style draws them: the longest one's width, and the height of
+// them all.
+QSize textSize(const QPushButton& button)
+{
+    return button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+}
+
+// The style draws the text inside the button's contents, and cuts what is beyond them.
+void expectRoomForText(const QPushButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QRect contents =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    EXPECT_GE(contents.height(), textSize(button).height()) << "lines cut off";
+}
+
 // Each text or image shows whole inside its parent, and none overlaps another or a button.
 void expectContentsWholeAndApart(const QDialog& dialog)
 {
@@ -41,6 +61,9 @@ void expectContentsWholeAndApart(const QDialog& dialog)
         EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry()));
         EXPECT_FALSE(taken.intersects(placeOf(widget)));
         taken += placeOf(widget);
+        if (const auto* button = qobject_cast<const QPushButton*>(widget);
+            button && !button->text().isEmpty())
+            expectRoomForText(*button);
         if (!label)
             continue;
         const QSize needed =
@@ -49,6 +72,41 @@ void expectContentsWholeAndApart(const QDialog& dialog)
         EXPECT_GE(label->height(), needed.height());
         EXPECT_TRUE(!label->text().isEmpty() || label->movie()
                     || !label->pixmap(Qt::ReturnByValue).isNull());
+    }
+}
+
+// The leftmost column in `area` that text or a line has been drawn in: darker than the lightest
+// grey of the dialogs' texts.
+int firstInkedColumn(const QImage& image, const QRect& area)
+{
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 180)
+                return x;
+        }
+    }
+    return area.right() + 1;
+}
+
+// Icons that stand before a message in a row of their own.
+constexpr std::pair<const char*, const char*> kIconsBeforeTexts[] = {
+    {"select_tipIcon", "warring_label"},
+    {"switchingTipIcon", "switchingMsg_label"},
+    {"tipIconLabel", "tipLabel"},
+    {"icon_label", "title_label"}};
+
+// However the message wraps or is aligned, its first letters stand next to its icon.
+void expectIconsBesideTheirTexts(const QDialog& dialog, const QImage& image)
+{
+    for (const auto& [iconName, textName] : kIconsBeforeTexts) {
+        const auto* icon = dialog.findChild<QLabel*>(iconName);
+        const auto* text = dialog.findChild<QLabel*>(textName);
+        if (!icon || !icon->isVisible() || !text->isVisible())
+            continue;
+        SCOPED_TRACE(textName);
+        const int room = firstInkedColumn(image, placeOf(text)) - placeOf(icon).right();
+        EXPECT_LE(room, tool::scaled(12))
+            << "the widest spacing of the designs, and a glyph's margin";
     }
 }
 
@@ -64,6 +122,7 @@ void expectFitToBeSeen(QDialog& dialog)
     const QImage image = dialog.grab().toImage();
     EXPECT_EQ(image.pixelColor(image.rect().topLeft()), Qt::gray);
     EXPECT_EQ(image.pixelColor(image.rect().bottomRight()), Qt::gray);
+    expectIconsBesideTheirTexts(dialog, image);
 }
 
 // The window-mode dialog keeps its size from page to page, as a switch turns them.
@@ -77,6 +136,19 @@ void expectEveryPageToFit(KSwitchAllInOneDlg& dialog)
         pages->setCurrentIndex(page);
         expectFitToBeSeen(dialog);
         EXPECT_EQ(dialog.size(), size);
+    }
+}
+
+// The round ends of the window-mode dialog's big buttons hold no text, and above and below their
+// lines is the room that the design leaves a single one.
+void expectPillsToHoldTheirText(const KSwitchAllInOneDlg& dialog)
+{
+    for (const char* name : {"switch_pushButton", "launchZIL_pushButton"}) {
+        SCOPED_TRACE(name);
+        const auto* pill = dialog.findChild<QPushButton*>(name);
+        const QSize text = textSize(*pill);
+        EXPECT_GE(pill->width() - text.width(), pill->height()) << "no text in the round ends";
+        EXPECT_GE(pill->height() - text.height(), tool::scaled(48) - pill->fontMetrics().height());
     }
 }
 
@@ -154,12 +226,7 @@ TEST_P(DialogsAtDpi, MakeRoomForLongerTextsWithoutGrowingAFixedCardInWidth)
 
     KSwitchAllInOneDlg windowMode;
     expectEveryPageToFit(windowMode);
-    for (const char* name : {"switch_pushButton", "launchZIL_pushButton"}) {
-        SCOPED_TRACE(name);
-        const auto* pill = windowMode.findChild<QPushButton*>(name);
-        const int textWidth = pill->fontMetrics().horizontalAdvance(pill->text());
-        EXPECT_GE(pill->width() - textWidth, pill->height()) << "no text in the round ends";
-    }
+    expectPillsToHoldTheirText(windowMode);
     KSwitchAllInOneDlg progress;
     progress.showSwitchingToClassic();
     expectFitToBeSeen(progress);
@@ -189,6 +256,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Screen>& info) {
         return std::to_string(info.param.dpi) + "Dpi";
     });
+
+// At 192 DPI the window-mode dialog is 992 high on a screen of 1,080. Descriptions of four lines
+// each and a button of two need more than that: the spacings between the rows give way. Those of
+// seven need more than the spacings can give: the card grows in width as well.
+struct TallerThanTheScreen {
+    int addedClauses; // to each description
+    bool widens;
+};
+
+class WindowModeDialog : public testing::TestWithParam<TallerThanTheScreen>
+{
+};
+
+TEST_P(WindowModeDialog, KeepsWithinTheScreenWhereItsTextsNeedMoreThanItsHeight)
+{
+    test::startDisplay(192);
+    const test::WarningLog log;
+    const QApplication application(test::argc, test::argv);
+    QMap<QString, QString> texts{{"OK", "Apply\nand restart"}};
+    for (const QString description :
+         {"Support multi-window multi-label depart or group by free",
+          "Organize file label in different window filter by file type"}) {
+        texts[description] = description;
+        for (int clause = 0; clause < GetParam().addedClauses; ++clause)
+            texts[description] += ", so that every kind of file has a window of its own";
+    }
+    QTranslator translation;
+    ASSERT_TRUE(translation.load(test::writeTranslations("long.qm", "KSwitchAllInOneDlg", texts)));
+    QCoreApplication::installTranslator(&translation);
+
+    KSwitchAllInOneDlg windowMode;
+    expectEveryPageToFit(windowMode);
+    expectPillsToHoldTheirText(windowMode);
+    EXPECT_EQ(windowMode.width() > 1200, GetParam().widens) << windowMode.width();
+    EXPECT_EQ(log.messages(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowModeDialog,
+                         testing::Values(TallerThanTheScreen{4, false},
+                                         TallerThanTheScreen{8, true}),
+                         [](const testing::TestParamInfo<TallerThanTheScreen>& info) {
+                             return std::to_string(info.param.addedClauses) + "ClausesMore";
+                         });
 
 TEST(FramelessDialog, FollowsALeftButtonDragExceptToTheScreensCorner)
 {

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <!-- Every text of the tool in a language whose words run long, a little longer still than a
-     translator would write them: so that each card must find room for more lines than in English. -->
+     translator would write them: so that each card must find room for more lines than in English, and
+     a button for a second line. -->
 <TS version="2.1" language="de_DE">
 <context>
     <name>KSwitchAllInOneDlg</name>
@@ -26,13 +27,15 @@
     <message><source>Switch to Classic Interface</source><translation>Zur klassischen Benutzeroberfläche wechseln</translation></message>
     <message><source>In Classic interface, files opened by Writer, Spreadsheet, and Presentation will be shown in different windows rather than sharing one window.</source><translation>In der klassischen Benutzeroberfläche werden die Dateien, die Sie mit der Textverarbeitung, der Tabellenkalkulation oder der Präsentation öffnen, jeweils in einem eigenen Fenster angezeigt, statt sich ein gemeinsames Fenster zu teilen.</translation></message>
     <message><source>This operation request restart ZIL, Please close all the file in advance in case data lose</source><translation>Dazu muss ZIL neu gestartet werden. Bitte schließen Sie vorher alle geöffneten Dateien, damit keine Daten verloren gehen.</translation></message>
-    <message><source>OK</source><translation>Übernehmen</translation></message>
+    <message><source>OK</source><translation>Übernehmen
+und neu starten</translation></message>
 </context>
 <context>
     <name>KProcessExistsAlertDlg</name>
     <message><source>Restart ZIL to see changes</source><translation>ZIL neu starten, damit die Änderungen wirksam werden</translation></message>
     <message><source>The settings you have changed require restarting ZIL to take effect. Click OK to apply changes and close this window, or click Cancel to undo the changes.</source><translation>Die geänderten Einstellungen werden erst nach einem Neustart von ZIL wirksam. Klicken Sie auf „Übernehmen“, um die Änderungen anzuwenden und dieses Fenster zu schließen, oder auf „Abbrechen“, um die Änderungen rückgängig zu machen.</translation></message>
-    <message><source>OK</source><translation>Übernehmen</translation></message>
+    <message><source>OK</source><translation>Übernehmen
+und neu starten</translation></message>
     <message><source>Cancel</source><translation>Abbrechen</translation></message>
 </context>
 <context>

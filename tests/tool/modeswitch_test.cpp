@@ -77,7 +77,7 @@ QStringList withRestarts(const QString& script)
 // xmain() is for one call in a process, so each case of a table gets its own.
 void inFreshProcess(const QString& storedMode, const std::function<void()>& body)
 {
-    QFile::remove(test::settingsPath());
+    QFile::remove(test::userSettingsPath());
     EXPECT_TRUE(test::runForked([&] {
         test::storeMode(storedMode);
         body();
@@ -163,7 +163,7 @@ void spoilSettings(const QString& how)
     if (how == "file for folder")
         test::writeFile(folder, "a file where the folder should be");
     else
-        test::putNonRegularFile(test::settingsPath(), how);
+        test::putNonRegularFile(test::userSettingsPath(), how);
 }
 
 TEST(ModeSwitch, UnwritableSettingsFailWithOneWarningAndNoRestart)
@@ -178,7 +178,7 @@ TEST(ModeSwitch, UnwritableSettingsFailWithOneWarningAndNoRestart)
                 const test::WarningLog log;
                 EXPECT_EQ(test::runTool({row.first}, row.second), -1);
                 EXPECT_EQ(test::startedPrograms().size(), 1) << "the script and no more";
-                EXPECT_EQ(log.messages().filter(test::settingsPath()).size(), 1)
+                EXPECT_EQ(log.messages().filter(test::userSettingsPath()).size(), 1)
                     << log.messages().join(" / ");
             }));
         }

@@ -55,17 +55,12 @@ QStringList startedPrograms()
     return programs;
 }
 
-QString settingsPath()
-{
-    return homePath(".config/Tallowin/Rudezo.conf");
-}
-
 QVariantMap storedSettings()
 {
     // From a copy, since Qt shares unsaved values between the objects on one file.
     QTemporaryFile copy;
     copy.open();
-    const QSettings settings(writeFile(copy.fileName(), readFile(settingsPath())),
+    const QSettings settings(writeFile(copy.fileName(), readFile(userSettingsPath())),
                              QSettings::IniFormat);
     QVariantMap values;
     for (const QString& key : settings.allKeys())

@@ -16,11 +16,8 @@ void installStandIns(const QByteArray& scriptEnd = {});
 /// Call it once.
 QStringList startedPrograms();
 
-/// The user's settings file, and its keys with their values.
-///@{
-QString settingsPath();
+/// The keys of the user's settings file, with their values.
 QVariantMap storedSettings();
-///@}
 
 void storeMode(const QString& mode);
 

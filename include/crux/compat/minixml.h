@@ -7,7 +7,9 @@
 ///     _XMiniXMLParser(text.data(), int(text.size()), &accepter, nullptr, 0);
 ///
 /// It knows elements, attributes, text, the five predefined entities and character references, and
-/// skips processing instructions. A comment, a document type or a CDATA section is a syntax error.
+/// skips processing instructions. A character reference is decimal ("&#65;") or hexadecimal
+/// ("&#x41;"), and one beyond U+FFFF gives its pair of surrogates; one that names no character
+/// gives U+0000. A comment, a document type or a CDATA section is a syntax error.
 /// Names are made of ASCII letters, '_', U+30A0 to U+32FF and U+4E00 to U+9FBF, and after the first
 /// also of digits, '-', '.' and ':'. End tags are not matched with start tags.
 ///

@@ -9,7 +9,10 @@
 ///     registry->Release();
 ///
 /// Each function stores a registry with one reference for the caller in `out`, or null when it
-/// fails; running out of memory gives `E_FAIL`. All of them are thread-safe.
+/// fails; running out of memory gives `E_FAIL`. All of them are thread-safe. Late in the exit, from
+/// a static object's destructor once Qt has begun to destroy its globals, the settings registries
+/// cannot be made: their factories give `E_FAIL`, and `_XCreateRegFileEx` tries again at the next
+/// call.
 ///
 /// Both kinds of XML file have a root element "registry" with nested "key" elements, whose
 /// attribute "id" is the key's name and whose other attributes are its values. A damaged file still
@@ -25,10 +28,20 @@ extern "C" {
 
 /// A tree registry on the XML file at `path`, which it writes in UTF-16 and replaces whole.
 ///
-/// `E_FAIL` when the file cannot be opened, or is missing and `create` is not set. A value's name
-/// is made of the name characters of <crux/compat/minixml.h>. Every tenth change to any tree
-/// registry of the process saves the one that was changed. The file is not locked: the last save
-/// wins.
+/// `E_FAIL` when the file cannot be opened, or is missing and `create` is not set. Every tenth
+/// change to any tree registry of the process saves the one that was changed. The file is not
+/// locked: the last save wins.
+///
+/// What is saved reads back as it was set. So every text is escaped as it is written, even one
+/// that already looks escaped ("&amp;" stays "&amp;"), and so is a key's name in "id", which may
+/// hold anything. A value's name becomes part of an attribute's name, so it is made of the name
+/// characters of <crux/compat/minixml.h>, and any other is refused. Keys go at most 511 levels
+/// deep, as deep as the reader follows.
+///
+/// A file that was not read whole, being cut short, holding a syntax error, an element after its
+/// root or bytes that are no UTF-8, is never written over: its changes stay in memory, and `Save`
+/// gives `E_ACCESSDENIED`. Text outside the elements, and a stray last byte after UTF-16, hold
+/// nothing of the tree and do not count.
 CRUX_EXPORT HRESULT _XCreateRegFileEx2(const WCHAR* path, IKRegistry** out, BOOL create,
                                        BOOL readOnly);
 
@@ -63,7 +76,9 @@ CRUX_EXPORT HRESULT _XCreateSysRegistry(HKEY root, const WCHAR* subkey, IKRegist
 ///
 /// Here and in `_XCreateSysRegistry`, a change gives `E_FAIL` when the file, grown by it, would not
 /// fit on the disk or under the process's limit of file sizes, or when something other than a
-/// regular file is at its path. Another program may keep a subkey in a section of its own
+/// regular file is at its path. Late in the exit, a change of any settings registry gives `E_FAIL`
+/// when Qt can no longer name its file, whose name is not ASCII. Another program may keep a subkey
+/// in a section of its own
 /// ("[K\sub]"); such subkeys are listed, renamed and deleted with their key.
 CRUX_EXPORT HRESULT _XCreateIniRegistry(const WCHAR* path, IKRegistry** out);
 

@@ -79,8 +79,9 @@ struct IStream : ISequentialStream {
 
     /// Reads up to `count` bytes and writes them to `target`, which may be a clone.
     ///
-    /// `STG_E_INVALIDPOINTER` without a target. When the target fails, its status is returned and
-    /// only the bytes that it took count as read.
+    /// `STG_E_INVALIDPOINTER` without a target. When the target fails, its status is returned, and
+    /// only the bytes that it took count as read and are passed over: a caller can tell a copy cut
+    /// short, and go on from where it stopped.
     virtual HRESULT CopyTo(IStream* target, ULARGE_INTEGER count, ULARGE_INTEGER* read,
                            ULARGE_INTEGER* written) = 0;
 

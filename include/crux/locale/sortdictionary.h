@@ -6,10 +6,12 @@
 ///     if (crux::locale::loadCustomizeDictSuccess())
 ///         order = crux::locale::compareCustomizeDict(left.unicode(), right.unicode());
 ///
-/// It comes from "resource/sortdict/sortdict.txt" of the language packs. Each line there begins
-/// with a UTF-16 code unit as four hexadecimal digits, and earlier lines sort first. `init()` loads
-/// the file when the name of the collation or of the whole locale begins with "zh_". Once loaded,
-/// it is kept until the process ends.
+/// It comes from "sortdict/sortdict.txt" in the "resource" folder of the first language pack that
+/// has one (`i18n::getFilePath("resource", "")`). Without such a folder there is no dictionary, and
+/// no path made without it, such as "/sortdict/sortdict.txt", is looked at. Each line of the file
+/// begins with a UTF-16 code unit as four hexadecimal digits, and earlier lines sort first.
+/// `init()` loads the file when the name of the collation or of the whole locale begins with "zh_".
+/// Once loaded, it is kept until the process ends.
 ///
 /// Any thread may call these functions, but not while `init()` runs.
 

@@ -25,6 +25,9 @@ CRUX_EXPORT QVariant setupConfig(QString key);
 CRUX_EXPORT QString extraDistSrc();
 
 /// The machine's architecture as "uname -m" prints it, or an empty string.
+///
+/// It is asked of the system itself, `uname(2)`, and runs no program: one named "uname" that comes
+/// earlier on PATH could answer anything.
 CRUX_EXPORT QString osArch();
 
 /// The name of the system's locale, such as "zh_CN".

@@ -29,8 +29,9 @@ enum DynType : int {};
 CRUX_EXPORT bool isEnabled(EngineType type);
 
 /// Sets a switch for this process. The common switch is also saved as the user's setting "ACUPI"
-/// whenever it differs from what is saved, even while collection is globally disabled; a failure
-/// to save it is not reported.
+/// whenever it differs from what is saved, and not from what `isEnabled` answers: so an opt-out
+/// made while collection is globally disabled is saved, and still holds when collection is enabled
+/// again. A failure to save it is not reported.
 CRUX_EXPORT void setEnabled(bool on, EngineType type);
 
 /// These consult their switch and record nothing.

@@ -77,12 +77,15 @@ CRUX_EXPORT QVariant value(KCacheSource* source, const QString& key, const QVari
 
 /// Keeps `value` and queues it for the next save. It may be of any type that Qt Core and Qt Gui
 /// stream, in lists and maps too, or of a host's own with stream operators, which every process
-/// that reads it back must register. A value that the next process refuses as damage, such as an
-/// image that decodes to far more memory than it stores, comes back as `def` there. False when
-/// the source's files cannot be created, or are not readable and writable.
+/// that reads it back must register. A value that would harm the process that reads it, such as an
+/// image that decodes to far more memory than it stores or a custom curve, whose function exists
+/// only in the process that wrote it, comes back as `def` there; its record stays stored as it is,
+/// and costs no other value. False when the source's files cannot be created, or are not readable
+/// and writable.
 ///
 /// A save that finds the files changed by another process, and `key` in them, may leave the stored
-/// value as it is. This process keeps its own.
+/// value as it is. This process keeps its own. A forked child saves only the values that it queued
+/// itself, never those that its parent had queued.
 CRUX_EXPORT bool setValue(KCacheSource* source, const QString& key, const QVariant& value);
 
 } // namespace crux::cache

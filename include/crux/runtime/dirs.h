@@ -91,7 +91,9 @@ CRUX_EXPORT QStringList mui();
 
 /// `<home>/data/mui/<version>`: the packs downloaded for the installed version.
 ///
-/// The first call after an upgrade moves the previous version's packs there.
+/// The first call after an upgrade moves the previous version's packs there, and records the new
+/// version in the user's settings both where the suite's other modules look for it and where the
+/// next upgrade does, so that each later upgrade moves the packs again.
 CRUX_EXPORT QString onlineLanguageMui();
 
 /// The directory of the language pack `lang`, or an empty string when none is installed.

@@ -56,12 +56,15 @@ CRUX_EXPORT QString userSettingLanguage();
 
 /// The process's languages: `userSettingLanguages()` at the first call, then "default", which the
 /// hyphenated form leaves out. They never change, so the flag has no effect.
+///
+/// The list is kept in the stored form, and each call gets the form that it asks for: a first
+/// call for hyphenated names does not make every later lookup use "de-DE" and lose "default".
 CRUX_EXPORT QStringList languages(LangFormat format, bool flag);
 
 /// `languages` without the pseudo-languages.
 CRUX_EXPORT QStringList userLanguages(bool flag);
 
-/// The current UI language: the first of `userLanguages`, or a null string.
+/// The current UI language: the first of `userLanguages`, or a null string, in the form asked for.
 CRUX_EXPORT QString language(LangFormat format, bool flag);
 
 /// The LCID of `language`, or 0 when the locale table has no such row. The flag has no effect.
@@ -109,7 +112,13 @@ CRUX_EXPORT QStringList getMuiFiles(const QString& base, const QString& path, co
 CRUX_EXPORT QStringList getAllMuiFilePaths(const QString& path);
 
 /// Copies `getFilePath(path, "")` to `destination`, whose directory must exist. False when there
-/// is no copy, or reading or writing fails; a file at `destination` then keeps its content.
+/// is no copy, or reading or writing fails.
+///
+/// An existing destination is written in place, as any program that overwrites a file would: it
+/// keeps its owner and mode, a hard link to it sees the new bytes, and its folder need not be
+/// writable. The room for the copy is made sure of first, so a copy that the disk or the process's
+/// file-size limit has no room for leaves the destination as it was; only a disk that fails in the
+/// middle of the write can leave it part copied.
 CRUX_EXPORT bool copyFileTo(const QString& path, const QString& destination);
 
 /// Makes "res:/x" find ":/mui/<language>/x" for each of `languages`, and then ":/x". Always true.

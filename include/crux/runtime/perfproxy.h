@@ -4,6 +4,9 @@
 /// The way to the optional tracing library, "libperftool.so", which is loaded only when the
 /// process's command line holds "-PerfTool". Without it every call here does nothing.
 ///
+/// The switch is looked for in the bytes of the command line, anywhere, also inside a longer
+/// argument. So no other argument can hide it, not even one that the current locale cannot spell.
+///
 ///     PerfProxy::PerfEnvInitImpl({});
 ///     static const PerfProxy::KEnvState ids("open", "");
 ///     PerfProxy::PerfLogBegin(1, ids.nameId, ids.detailId);

@@ -45,8 +45,9 @@ public:
     ///@}
 
     /// Appends the files of `directory`; ".qm" is added to a name that lacks it. A file that cannot
-    /// be opened is skipped with a warning, and one that cannot be loaded without, as is one whose
-    /// tables point outside it.
+    /// be opened is skipped with the warning "KTranslator: Can not load qm file! path: " followed
+    /// by its path as it is, unquoted; one that cannot be loaded is skipped without, as is one
+    /// whose tables point outside it.
     void appendTrans(const QString& directory, const QStringList& fileNames);
 
     /// Removes what the last successful `appendTrans` of exactly this `directory` appended.

@@ -2,12 +2,14 @@
 
 #include "base/once.h"
 
-#include <algorithm>
-#include <cassert>
+#include <QCoreApplication>
+
+#include <condition_variable>
 #include <cstdlib>
-#include <iterator>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -15,55 +17,69 @@
 namespace crux {
 namespace {
 
-// The stores of the library that save at exit; all fit, with room to spare.
-constexpr int kMaxSaves = 8;
+struct Slot {
+    std::atomic<void (*)()> save{nullptr};
+    std::atomic<pid_t> owner{0}; // the process that has changed the store, or 0
+};
+
+constexpr int kStores = static_cast<int>(ExitSave::SharedRegistries) + 1;
 
 // Constant-initialised and never destroyed, so that each exit handler finds them whole.
-std::atomic<void (*)()> s_saves[kMaxSaves] = {};
-std::atomic<bool> s_runIsDue{false};
-// The process that made the changes. A forked child inherits the table and the handlers, and
-// must neither save its parent's changes into its parent's files nor remove its parent's copies.
-// The child forgets it as it starts, so that a change need not ask the kernel whose it is: that
-// system call would cost more than the change itself.
-std::atomic<pid_t> s_owner{0};
-
-struct KeptObjects {
-    std::mutex mutex;
-    std::set<ExitSaved*> objects;
-};
-Once<KeptObjects> s_kept;
+Slot s_slots[kStores];
+// The process whose saves are due, or 0: a forked child inherits the handlers, and its exit runs
+// none of its parent's saves.
+std::atomic<pid_t> s_runIsDueFor{0};
+std::atomic<pid_t> s_process{0};
+// The application object that runs the saves as it is destroyed.
+std::atomic<const QCoreApplication*> s_routineOf{nullptr};
+std::atomic<bool> s_areQtGlobalsGone{false};
 
 enum class ThreadRole : unsigned char { Unknown, Other, Armed, Ended };
 thread_local ThreadRole t_role = ThreadRole::Unknown;
 
+// A forked child asks the kernel once, at its first change, instead of at every change.
+void forgetProcess()
+{
+    s_process.store(0, std::memory_order_relaxed);
+}
+
+// Runs the saves of the stores that this process has changed, once for each time they were due.
 void runSaves()
 {
-    if (s_owner.load() != ::getpid() || !s_runIsDue.exchange(false))
+    pid_t due = thisProcess();
+    if (!s_runIsDueFor.compare_exchange_strong(due, 0))
         return;
-    for (const auto& slot : s_saves) {
-        if (void (*const save)() = slot.load())
+    for (Slot& slot : s_slots) {
+        if (slot.owner.load() != due)
+            continue;
+        if (void (*const save)() = slot.save.load())
             save();
     }
 }
 
-// Once the first thread has run the saves, only a later change has them run again: a save that
-// failed then would fail again, and by now Qt may be half gone.
-void forgetOwner()
+// Qt runs the routines of an application object as it is destroyed, while it still stands.
+void runSavesOfApplication()
 {
-    s_owner.store(0, std::memory_order_relaxed);
+    runSaves();
+    s_routineOf.store(nullptr);
 }
 
-void ensureRun()
+void watchApplication()
 {
-    if (s_owner.load(std::memory_order_relaxed) == 0) {
-        [[maybe_unused]] static const int watchesForks =
-            ::pthread_atfork(nullptr, nullptr, forgetOwner);
-        s_owner.store(::getpid(), std::memory_order_relaxed);
-    }
-    if (!s_runIsDue.load(std::memory_order_relaxed) && !s_runIsDue.exchange(true)) {
+    const QCoreApplication* const application = QCoreApplication::instance();
+    if (application && s_routineOf.load(std::memory_order_relaxed) != application
+        && s_routineOf.exchange(application) != application)
+        qAddPostRoutine(runSavesOfApplication);
+}
+
+void ensureRun(pid_t process)
+{
+    if (s_runIsDueFor.load(std::memory_order_relaxed) != process
+        && s_runIsDueFor.exchange(process) != process) {
         std::atexit(runSaves);
         std::at_quick_exit(runSaves);
     }
+    watchApplication();
 }
 
 struct EndOfFirstThread {
@@ -74,15 +90,36 @@ struct EndOfFirstThread {
     }
 };
 
-void saveKeptObjects()
+void markQtGlobalsGone()
 {
-    KeptObjects& kept = s_kept.get();
-    const std::lock_guard lock(kept.mutex);
-    for (ExitSaved* object : kept.objects)
-        object->saveBeforeExit();
+    s_areQtGlobalsGone.store(true);
 }
 
+// The objects that may have something to save. No lock is held while one saves, so that its save
+// may destroy another; a destructor that forgets an object waits for its save to end instead.
+struct KeptObjects {
+    std::mutex mutex;
+    std::condition_variable saveEnded;
+    std::set<ExitSaved*> objects;
+    ExitSaved* beingSaved = nullptr;
+    std::thread::id saver;
+    std::mutex run; // one thread saves them at a time
+};
+Once<KeptObjects> s_kept;
+
 } // namespace
+
+pid_t thisProcess()
+{
+    pid_t process = s_process.load(std::memory_order_relaxed);
+    if (process == 0) {
+        [[maybe_unused]] static const int watchesForks =
+            ::pthread_atfork(nullptr, nullptr, forgetProcess);
+        process = ::getpid();
+        s_process.store(process, std::memory_order_relaxed);
+    }
+    return process;
+}
 
 void armExitSaves()
 {
@@ -94,38 +131,77 @@ void armExitSaves()
     }
 }
 
-void saveAtExit(void (*save)())
+void saveAtExit(ExitSave store, void (*save)())
 {
     armExitSaves();
-    const auto isKnown = [save](const auto& slot) { return slot.load() == save; };
-    if (std::none_of(std::begin(s_saves), std::end(s_saves), isKnown)) {
-        [[maybe_unused]] const bool isClaimed =
-            std::any_of(std::begin(s_saves), std::end(s_saves), [save](auto& slot) {
-                void (*found)() = nullptr;
-                return slot.compare_exchange_strong(found, save) || found == save;
-            });
-        assert(isClaimed && "the table of exit saves has room for every store of the library");
+    const pid_t process = thisProcess();
+    Slot& slot = s_slots[static_cast<int>(store)];
+    if (slot.save.load(std::memory_order_relaxed) != save)
+        slot.save.store(save);
+    if (slot.owner.load(std::memory_order_relaxed) != process)
+        slot.owner.store(process);
+    ensureRun(process);
+}
+
+void watchQtGlobals()
+{
+    // Registered after what Qt has made so far, so it runs before any of that is destroyed.
+    [[maybe_unused]] static const int watches = std::atexit(markQtGlobalsGone);
+}
+
+bool areQtGlobalsGone()
+{
+    return s_areQtGlobalsGone.load();
+}
+
+void ExitSaved::saveKeptObjects()
+{
+    KeptObjects& kept = s_kept.get();
+    const std::lock_guard oneAtATime(kept.run);
+    std::unique_lock lock(kept.mutex);
+    const std::vector<ExitSaved*> listed(kept.objects.begin(), kept.objects.end());
+    const pid_t process = thisProcess();
+    for (ExitSaved* object : listed) {
+        // One that was forgotten meanwhile may be gone.
+        if (kept.objects.count(object) == 0 || object->m_keptBy.load() != process)
+            continue;
+        kept.beingSaved = object;
+        kept.saver = std::this_thread::get_id();
+        lock.unlock();
+        object->saveBeforeExit();
+        lock.lock();
+        kept.beingSaved = nullptr;
+        kept.saveEnded.notify_all();
     }
-    ensureRun();
 }
 
 void ExitSaved::keepForExitSave()
 {
-    if (!m_isKept.load(std::memory_order_relaxed) && !m_isKept.exchange(true)) {
-        KeptObjects& kept = s_kept.get();
-        const std::lock_guard lock(kept.mutex);
-        kept.objects.insert(this);
+    const pid_t process = thisProcess();
+    if (m_keptBy.load(std::memory_order_relaxed) != process) {
+        m_keptBy.store(process);
+        if (!m_isListed.exchange(true)) {
+            KeptObjects& kept = s_kept.get();
+            const std::lock_guard lock(kept.mutex);
+            kept.objects.insert(this);
+        }
     }
-    saveAtExit(saveKeptObjects);
+    saveAtExit(ExitSave::KeptObjects, saveKeptObjects);
 }
 
+// A save of this object by another thread finishes first; one by this thread is the save that
+// destroys it, which touches it no more once it returns.
 void ExitSaved::forgetAtExit()
 {
-    if (m_isKept.exchange(false)) {
-        KeptObjects& kept = s_kept.get();
-        const std::lock_guard lock(kept.mutex);
-        kept.objects.erase(this);
-    }
+    if (!m_isListed.exchange(false))
+        return;
+    m_keptBy.store(0);
+    KeptObjects& kept = s_kept.get();
+    std::unique_lock lock(kept.mutex);
+    kept.objects.erase(this);
+    kept.saveEnded.wait(lock, [this, &kept] {
+        return kept.beingSaved != this || kept.saver == std::this_thread::get_id();
+    });
 }
 
 } // namespace crux

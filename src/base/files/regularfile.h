@@ -17,9 +17,9 @@
 namespace crux {
 
 /// Opens the regular file at `encodedPath` with the flags of `open(2)`: `O_RDONLY`, `O_WRONLY` or
-/// `O_RDWR`, and any of `O_CREAT`, `O_TRUNC` and `O_APPEND`. The descriptor is closed on exec and
-/// blocks as usual once open. It is invalid when the path holds anything but a regular file, and
-/// then nothing there was opened, created or cut.
+/// `O_RDWR`, and any of `O_CREAT`, `O_EXCL`, `O_TRUNC` and `O_APPEND`. The descriptor is closed on
+/// exec and blocks as usual once open. It is invalid when the path holds anything but a regular
+/// file, and then nothing there was opened, created or cut.
 FileDescriptor openRegularFile(const QByteArray& encodedPath, int flags, mode_t mode = 0666);
 
 /// The size of the regular file at `path`, following links: 0 when nothing stands there, and

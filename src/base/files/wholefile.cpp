@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,45 @@ std::optional<QByteArray> readAtMost(int descriptor, qint64 expected, qint64 max
     return content;
 }
 
+// Beyond the process's limit a write fails half done, and raises SIGXFSZ, which ends a process
+// that does not ignore it.
+bool isWithinFileSizeLimit(qint64 size)
+{
+    rlimit limit = {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0
+           && (limit.rlim_cur == RLIM_INFINITY || static_cast<rlim_t>(size) <= limit.rlim_cur);
+}
+
+// Makes sure that the disk holds `size` bytes of the file before any of its bytes change. A file
+// system that cannot tell is taken at its word; a file that grew for a failed attempt is cut back,
+// which drops only the zeros that it grew by.
+bool makeRoom(int descriptor, qint64 size)
+{
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0 || !isWithinFileSizeLimit(size))
+        return false;
+    if (size == 0 || ::fallocate(descriptor, 0, 0, size) == 0 || errno == EOPNOTSUPP)
+        return true;
+    if (size > status.st_size) {
+        [[maybe_unused]] const int cut = ::ftruncate(descriptor, status.st_size);
+    }
+    return false;
+}
+
+bool writeAllAtStart(int descriptor, const QByteArray& content)
+{
+    qint64 done = 0;
+    while (done < content.size()) {
+        const ssize_t wrote =
+            ::pwrite(descriptor, content.constData() + done, content.size() - done, done);
+        if (wrote > 0)
+            done += wrote;
+        else if (wrote == 0 || errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxSize)
@@ -65,6 +105,23 @@ bool replaceFile(const QString& path, const QByteArray& content)
         return false;
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && writeWhole(file, content) && file.commit();
+}
+
+bool overwriteFile(const QString& path, const QByteArray& content)
+{
+    const QByteArray encodedPath = QFile::encodeName(path);
+    FileDescriptor descriptor = openRegularFile(encodedPath, O_WRONLY);
+    const bool isNew = !descriptor;
+    if (isNew)
+        descriptor = openRegularFile(encodedPath, O_WRONLY | O_CREAT | O_EXCL);
+    if (!descriptor)
+        return false;
+    const int file = descriptor.get();
+    const bool written = makeRoom(file, content.size()) && writeAllAtStart(file, content)
+                         && ::ftruncate(file, content.size()) == 0 && ::fdatasync(file) == 0;
+    if (!written && isNew)
+        ::unlink(encodedPath.constData());
+    return written;
 }
 
 bool writeWhole(QFileDevice& file, const QByteArray& content)

@@ -26,6 +26,17 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxSize = kL
 /// and nothing is touched, when something other than a regular file stands there.
 [[nodiscard]] bool replaceFile(const QString& path, const QByteArray& content);
 
+/// Writes `content` over the regular file at `path` in place, or creates it; its directory must
+/// exist. The file keeps its owner, its mode and every other name that links to it, and needs no
+/// right to write its folder: what a plain overwrite gives, where `replaceFile` would leave a new
+/// file of the caller's.
+///
+/// The room is made sure of first, against the process's file-size limit and the disk, so a
+/// destination too large for either is left as it was and a file that this call made is removed
+/// again. Only a write that fails after that, on a failing disk, leaves the file part new and part
+/// old. False on any failure, and when something other than a regular file stands at `path`.
+[[nodiscard]] bool overwriteFile(const QString& path, const QByteArray& content);
+
 /// Writes all of `content` to the open `file` and flushes it: false unless every byte reached the
 /// file. A `QSaveFile` commits even when its own last flush failed, so whoever commits one asks
 /// this first.

@@ -2,8 +2,10 @@
 
 // The bytes of an INI file, read and written exactly as Qt's own INI format reads and writes them,
 // so that a peer that uses plain QSettings sees the same settings in the same file. Only the
-// streamed values differ: each goes through readBoundedVariant, and one that it refuses reads as
-// an invalid value whose bytes are kept to be written back as they were.
+// streamed values differ: each goes through readBoundedVariant, and one that it refuses, or that
+// reads as no value (a type that only its own program registers, a stream cut short), reads as an
+// invalid value whose bytes are kept to be written back as they were. So does a list that holds
+// such a value. Only "@Invalid()" itself is no value that has bytes to keep.
 //
 //     ini::Content content = ini::parse(bytes, ini::Encoding::Latin1);
 //     content.values.insert(QStringLiteral("View/zoom"), 120);
@@ -25,16 +27,16 @@ enum class Encoding { Latin1, Utf8 };
 
 /// What one file holds.
 struct Content {
-    /// Keys as `QSettings` names them ("Section/name"). A value that cannot be vouched for is an
-    /// invalid `QVariant`, and its bytes are in `verbatim`.
+    /// Keys as `QSettings` names them ("Section/name"). A value that cannot be vouched for, or
+    /// reads as no value, is an invalid `QVariant`, and its bytes are in `verbatim`.
     QSettings::SettingsMap values;
     /// The bytes after the '=' of the line of each value that reads as invalid but is not
     /// "@Invalid()", written back as they are.
     QHash<QString, QByteArray> verbatim;
     /// The file starts with a byte-order mark.
     bool isUtf8 = false;
-    /// How many lines held a value that could not be vouched for, lines of a key that a later
-    /// line sets again included.
+    /// How many lines held a value that could not be vouched for or read as no value, lines of a
+    /// key that a later line sets again included.
     int refusedLines = 0;
 };
 
@@ -44,12 +46,17 @@ Content parse(const QByteArray& bytes, Encoding encoding);
 
 /// The file that Qt's INI format writes for `content.values`, sections sorted by name and keys by
 /// name within each, in `encoding` (UTF-8 as well when `content.isUtf8`). A key that has bytes in
-/// `content.verbatim` gets those bytes as its value.
+/// `content.verbatim` gets those bytes as its value. The keys of an empty section name ("/name")
+/// are written in [General], and where such a key and one without the '/' share a name, only the
+/// latter is, as Qt does.
 QByteArray write(const Content& content, Encoding encoding);
+
+/// The bytes of a line beside its name's and its value's: a '=' and a line end.
+constexpr qint64 kLineOverhead = 2;
 
 /// The bytes that `write` spends on one setting: the line of the value under `name` within its
 /// section, or that of `verbatim` when it is not null, and the header of a section. A line is the
-/// name's bytes, the value's, a '=' and a line end.
+/// name's bytes, the value's and kLineOverhead.
 ///@{
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding);

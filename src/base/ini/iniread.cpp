@@ -2,6 +2,7 @@
 
 #include "base/ini/iniformat.h"
 
+#include "base/ini/inisyntax.h"
 #include "base/values/boundedvariant.h"
 
 #include <QMap>
@@ -9,9 +10,12 @@
 #include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace crux::ini {
@@ -25,29 +29,78 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// What a byte is to the readers, looked up since they look at every byte of a file.
-enum ByteClass : unsigned char {
-    kSpecial = 1, // where a line reader stops to look
-    kRunEnd = 2,  // where a run of plain text in a value ends
-};
+// The readers look at every byte of a file, so they look for the bytes that matter to them sixteen
+// at a time.
+using Block = unsigned char __attribute__((vector_size(16)));
+constexpr int kBlockSize = sizeof(Block);
 
-constexpr std::array<unsigned char, 256> kByteClasses = [] {
-    std::array<unsigned char, 256> classes = {};
-    for (const char c : {'\n', '\r', '"', ';', '=', '\\'})
-        classes[static_cast<unsigned char>(c)] |= kSpecial;
-    for (const char c : {'\\', '"', ','})
-        classes[static_cast<unsigned char>(c)] |= kRunEnd;
-    return classes;
-}();
-
-bool isSpecial(char c)
+Block splat(char c)
 {
-    return (kByteClasses[static_cast<unsigned char>(c)] & kSpecial) != 0;
+    return Block{} + static_cast<unsigned char>(c);
 }
 
-bool endsRun(char c)
+template <typename Mask>
+bool isAnySet(Mask mask)
 {
-    return (kByteClasses[static_cast<unsigned char>(c)] & kRunEnd) != 0;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// The first lane that is set of a mask that has one.
+template <typename Mask>
+int firstSet(Mask mask)
+{
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first lane is the lowest byte");
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    constexpr int kLanesPerHalf = kBlockSize / 2;
+    return halves[0] != 0 ? __builtin_ctzll(halves[0]) / CHAR_BIT
+                          : kLanesPerHalf + __builtin_ctzll(halves[1]) / CHAR_BIT;
+}
+
+// Whether a byte is one of `set`, for the bytes that do not fill a block.
+template <char... set>
+constexpr std::array<bool, 256> kIsInSet = [] {
+    std::array<bool, 256> isInSet = {};
+    ((isInSet[static_cast<unsigned char>(set)] = true), ...);
+    return isInSet;
+}();
+
+// Where the first of the bytes `set` stands from `from` on, or `to` when none does before it.
+template <char... set>
+int findAny(const char* data, int from, int to)
+{
+    for (; to - from >= kBlockSize; from += kBlockSize) {
+        Block block;
+        std::memcpy(&block, data + from, sizeof block);
+        const auto matches = ((block == splat(set)) | ...);
+        if (isAnySet(matches))
+            return from + firstSet(matches);
+    }
+    while (from < to && !kIsInSet<set...>[static_cast<unsigned char>(data[from])])
+        ++from;
+    return from;
+}
+
+bool isAscii(const char* data, int from, int to)
+{
+    Block bits = {};
+    for (; to - from >= kBlockSize; from += kBlockSize) {
+        Block block;
+        std::memcpy(&block, data + from, sizeof block);
+        bits |= block;
+    }
+    unsigned char rest = 0;
+    for (; from < to; ++from)
+        rest |= static_cast<unsigned char>(data[from]);
+    return !isAnySet(bits & splat('\x80')) && rest < 0x80;
+}
+
+// Where a run of plain text in a value ends.
+int findRunEnd(const char* data, int from, int to)
+{
+    return findAny<'\\', '"', ','>(data, from, to);
 }
 
 bool isLineEnd(char c)
@@ -55,9 +108,10 @@ bool isLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
-// One line of an INI file as Qt splits it: a quote runs on over line ends, a backslash joins the
-// next line, and a ';' outside quotes ends the line, or makes it a comment where the line starts.
-struct Line {
+// One line of an INI file as Qt splits it, which may take several lines of the text: a quote runs
+// on over line ends, a backslash joins the next line, and a ';' outside quotes ends the line, or
+// makes it a comment where the line starts.
+struct LogicalLine {
     int start = 0;
     int end = 0;
     int equals = -1; // the first '=' outside quotes
@@ -66,14 +120,15 @@ struct Line {
 class LineReader
 {
 public:
-    LineReader(const QByteArray& data, int from)
-        : m_data(data.constData()), m_size(data.size()), m_pos(from)
+    // The lines of the bytes from `from` to `to` of `data`.
+    LineReader(const QByteArray& data, int from, int to)
+        : m_data(data.constData()), m_size(to), m_pos(from)
     {}
 
     int pos() const { return m_pos; }
 
     // False once no line is left.
-    bool next(Line& line)
+    bool next(LogicalLine& line)
     {
         m_inQuotes = false;
         line.equals = -1;
@@ -94,12 +149,11 @@ private:
 
     // Takes the bytes up to and including the next special one; true when the line ends before it,
     // or with the data.
-    bool endsBeforeNextSpecial(Line& line)
+    bool endsBeforeNextSpecial(LogicalLine& line)
     {
-        while (!isSpecial(m_data[m_pos])) {
-            if (++m_pos == m_size)
-                return true;
-        }
+        m_pos = findAny<'\n', '\r', '"', ';', '=', '\\'>(m_data, m_pos, m_size);
+        if (m_pos == m_size)
+            return true;
         const char c = m_data[m_pos++];
         const bool startsLine = m_pos == line.start + 1;
         if (c == '=') {
@@ -161,14 +215,9 @@ int hexDigit(char c)
 
 // Appends the key of the bytes from `from` to `to`: '\\' is the separator of groups, "%XX" and
 // "%UXXXX" give a character by its number, and any other byte is a character of Latin-1, in
-// either encoding. Most keys hold neither, and are taken whole.
+// either encoding.
 void appendUnescapedKey(QString& key, const char* data, int from, int to)
 {
-    const auto isPlain = [](char c) { return c != '\\' && c != '%'; };
-    if (std::all_of(data + from, data + to, isPlain)) {
-        key += QLatin1String(data + from, to - from);
-        return;
-    }
     for (int i = from; i < to;) {
         const char c = data[i];
         if (c == '\\') {
@@ -191,10 +240,20 @@ void appendUnescapedKey(QString& key, const char* data, int from, int to)
     }
 }
 
-constexpr char kEscapes[][2] = {
-    {'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'},  {'t', '\t'},
-    {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'},
-};
+// `prefix` and the key of the bytes from `from` to `to`. Most keys need no unescaping, and are
+// made in one allocation of their exact size.
+QString keyOf(const QString& prefix, const char* data, int from, int to)
+{
+    if (findAny<'\\', '%'>(data, from, to) != to) {
+        QString key = prefix;
+        appendUnescapedKey(key, data, from, to);
+        return key;
+    }
+    QString key(prefix.size() + to - from, Qt::Uninitialized);
+    QChar* const name = std::copy(prefix.cbegin(), prefix.cend(), key.data());
+    std::transform(data + from, data + to, name, [](char c) { return QLatin1Char(c); });
+    return key;
+}
 
 int octalDigit(char c)
 {
@@ -207,11 +266,16 @@ int octalDigit(char c)
 class ValueText
 {
 public:
-    ValueText(const char* data, int from, int to, Encoding encoding)
-        : m_data(data), m_pos(from), m_end(to), m_encoding(encoding)
-    {}
+    // The texts are built in `buffer`, which keeps its room from value to value, and each is
+    // copied out at its exact size.
+    ValueText(const char* data, int from, int to, Encoding encoding, QString& buffer)
+        : m_data(data), m_pos(from), m_end(to), m_encoding(encoding), m_text(buffer)
+    {
+        m_text.resize(0);
+    }
 
-    QStringList texts()
+    // Reads the value: one text, or a list of them.
+    void read()
     {
         skipSpaces();
         m_chopLimit = 0;
@@ -221,14 +285,35 @@ public:
         }
         if (!m_isQuoted)
             chopTrailingSpaces();
-        return finish();
+        finish();
     }
 
+    bool isList() const { return !m_items.isEmpty(); }
+    // The one text of a value that is no list.
+    const QString& text() const { return m_last; }
+    const QStringList& items() const { return m_items; }
+
 private:
-    QStringList finish()
+    // Qt's texts start as empty ones, but for each that follows a comma, which starts null and
+    // stays so until something is added to it, however little.
+    QString takeText() const
     {
-        m_items.append(m_text);
-        return m_items;
+        return m_isNull ? QString() : QString(m_text.constData(), m_text.size());
+    }
+
+    template <typename Text>
+    void append(const Text& text)
+    {
+        m_text += text;
+        m_isNull = false;
+    }
+
+    void finish()
+    {
+        if (isList())
+            m_items.append(takeText());
+        else
+            m_last = takeText();
     }
 
     void skipSpaces()
@@ -260,8 +345,9 @@ private:
         } else if (c == ',' && !m_inQuotes) {
             if (!m_isQuoted)
                 chopTrailingSpaces();
-            m_items.append(m_text);
-            m_text.clear();
+            m_items.append(takeText());
+            m_text.resize(0);
+            m_isNull = true;
             m_isQuoted = false;
             ++m_pos;
             restartAfterSpaces();
@@ -282,14 +368,11 @@ private:
     void takeRun()
     {
         // A run of ASCII is the same text in either encoding, and needs no decoder.
-        unsigned char bits = static_cast<unsigned char>(m_data[m_pos]);
-        int end = m_pos + 1;
-        for (; end < m_end && !endsRun(m_data[end]); ++end)
-            bits |= static_cast<unsigned char>(m_data[end]);
-        if (m_encoding == Encoding::Latin1 || bits < 0x80)
-            m_text += QLatin1String(m_data + m_pos, end - m_pos);
+        const int end = findRunEnd(m_data, m_pos + 1, m_end);
+        if (m_encoding == Encoding::Latin1 || isAscii(m_data, m_pos, end))
+            append(QLatin1String(m_data + m_pos, end - m_pos));
         else
-            m_text += QString::fromUtf8(m_data + m_pos, end - m_pos);
+            append(QString::fromUtf8(m_data + m_pos, end - m_pos));
         m_pos = end;
     }
 
@@ -298,12 +381,10 @@ private:
         if (++m_pos >= m_end)
             return false;
         const char code = m_data[m_pos++];
-        for (const auto& escape : kEscapes) {
-            if (code == escape[0]) {
-                m_text += QLatin1Char(escape[1]);
-                m_chopLimit = m_text.size();
-                return true;
-            }
+        if (const char character = escapedCharacter(code)) {
+            append(QLatin1Char(character));
+            m_chopLimit = m_text.size();
+            return true;
         }
         if (code == 'x') {
             if (m_pos >= m_end)
@@ -328,7 +409,7 @@ private:
             value = static_cast<char16_t>((value << bitsPerDigit) + digit(m_data[m_pos]));
             ++m_pos;
         }
-        m_text += QChar(value);
+        append(QChar(value));
         m_chopLimit = m_text.size();
         return m_pos < m_end;
     }
@@ -337,21 +418,22 @@ private:
     int m_pos;
     const int m_end;
     const Encoding m_encoding;
-    QString m_text = QLatin1String(""); // an empty value is a text, not a missing one
+    QString& m_text;
+    bool m_isNull = false;
+    QString m_last;
     QStringList m_items;
     int m_chopLimit = 0;
     bool m_isQuoted = false;
     bool m_inQuotes = false;
 };
 
-// The numbers of "@Rect(1 2 3 4)" split at spaces as Qt splits them; a ')' before the end
-// ends an item without starting the next.
-QStringList geometryArguments(const QString& text, int open)
+// The numbers of a geometry form split at spaces as Qt splits them; a ')' before the end ends an
+// item without starting the next.
+QStringList geometryArguments(QStringView text, const GeometryForm& form)
 {
     QStringList arguments;
     QString item;
-    for (int i = open + 1; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+    for (const QChar c : text.mid(form.opening.size())) {
         if (c == u')') {
             arguments.append(item);
         } else if (c == u' ') {
@@ -366,41 +448,51 @@ QStringList geometryArguments(const QString& text, int open)
 
 std::optional<QVariant> geometryValue(const QString& text)
 {
-    if (text.startsWith(QLatin1String("@Rect("))) {
-        const QStringList n = geometryArguments(text, 5);
-        if (n.size() == 4)
+    for (const GeometryForm* form : {&forms::kRect, &forms::kSize, &forms::kPoint}) {
+        if (!form->opens(text))
+            continue;
+        const QStringList n = geometryArguments(text, *form);
+        if (n.size() != form->numbers)
+            return std::nullopt;
+        if (form == &forms::kRect)
             return QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
-    } else if (text.startsWith(QLatin1String("@Size("))) {
-        const QStringList n = geometryArguments(text, 5);
-        if (n.size() == 2)
+        if (form == &forms::kSize)
             return QSize(n[0].toInt(), n[1].toInt());
-    } else if (text.startsWith(QLatin1String("@Point("))) {
-        const QStringList n = geometryArguments(text, 6);
-        if (n.size() == 2)
-            return QPoint(n[0].toInt(), n[1].toInt());
+        return QPoint(n[0].toInt(), n[1].toInt());
     }
     return std::nullopt;
 }
 
+// A streamed value is the Latin-1 form of all after its opening, ')' included. One that reads as
+// no value, such as a type that only its own program registers or a stream cut short, is kept
+// as its bytes like one that cannot be vouched for, so that saving the file gives them back.
+std::optional<QVariant> streamedValue(const QString& text, const StreamedForm& form)
+{
+    std::optional<QVariant> value =
+        readBoundedVariant(QStringView(text).mid(form.opening.size()).toLatin1(), form.version);
+    if (value && !value->isValid())
+        return std::nullopt;
+    return value;
+}
+
 // The value that a text stands for; nothing when it is a streamed value that cannot be vouched
-// for. A streamed value is the Latin-1 form of all after its opening, ')' included.
+// for, or that reads as no value.
 std::optional<QVariant> valueOf(const QString& text)
 {
     if (!text.startsWith(u'@'))
         return QVariant(text);
     if (text.endsWith(u')')) {
-        if (text.startsWith(QLatin1String("@ByteArray(")))
-            return QVariant(text.midRef(11, text.size() - 12).toLatin1());
-        if (text.startsWith(QLatin1String("@String(")))
-            return QVariant(text.mid(8, text.size() - 9));
-        const bool isTime = text.startsWith(QLatin1String("@DateTime("));
-        if (isTime || text.startsWith(QLatin1String("@Variant("))) {
-            return readBoundedVariant(text.midRef(isTime ? 10 : 9).toLatin1(),
-                                      isTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+        if (forms::kByteArray.opens(text))
+            return QVariant(forms::kByteArray.inside(text).toLatin1());
+        if (forms::kString.opens(text))
+            return QVariant(forms::kString.inside(text).toString());
+        for (const StreamedForm* form : {&forms::kDateTime, &forms::kVariant}) {
+            if (form->opens(text))
+                return streamedValue(text, *form);
         }
         if (std::optional<QVariant> geometry = geometryValue(text))
             return geometry;
-        if (text == QLatin1String("@Invalid()"))
+        if (text == forms::kInvalid)
             return QVariant();
     }
     return QVariant(text.startsWith(QLatin1String("@@")) ? text.mid(1) : text);
@@ -434,13 +526,46 @@ std::optional<QVariant> listOf(const QStringList& texts)
     return QVariant(values);
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The value of the bytes from `from` to `to`. Most are one text without escapes, quotes or
+// commas, which is taken whole: decoded as one run, without the blanks around it. The others are
+// built in `buffer`.
+std::optional<QVariant> valueOf(const char* data, int from, int to, Encoding encoding,
+                                QString& buffer)
+{
+    int start = from;
+    while (start < to && isBlank(data[start]))
+        ++start;
+    if (findRunEnd(data, start, to) != to) {
+        ValueText texts(data, from, to, encoding, buffer);
+        texts.read();
+        return texts.isList() ? listOf(texts.items()) : valueOf(texts.text());
+    }
+    int end = to;
+    while (end > start && isBlank(data[end - 1]))
+        --end;
+    const char* const run = data + start;
+    const QString text = start == end ? QString(QLatin1String(""))
+                         : encoding == Encoding::Latin1 || isAscii(data, start, end)
+                             ? QString::fromLatin1(run, end - start)
+                             : QString::fromUtf8(run, end - start);
+    return text.startsWith(u'@') ? valueOf(text) : QVariant(text);
+}
+
 // A section's name as Qt takes it from the line "[...]": up to the first ']', trimmed; "General"
 // in any case is the top, and "%General" a section of that name.
-QString sectionPrefix(const QByteArray& data, const Line& line)
+QString sectionPrefix(const QByteArray& data, const LogicalLine& line)
 {
-    const int close = data.indexOf(']', line.start);
-    const int end = close == -1 || close >= line.end ? line.end : close;
-    const QByteArray name = data.mid(line.start + 1, end - line.start - 1).trimmed();
+    const char* const start = data.constData() + line.start + 1;
+    const auto* close =
+        static_cast<const char*>(std::memchr(start, ']', line.end - line.start - 1));
+    const int end = close ? int(close - data.constData()) : line.end;
+    // A copy: trimming a temporary trims it in place, which would write into the file's bytes.
+    const QByteArray name = QByteArray(start, end - line.start - 1).trimmed();
     if (name.compare("general", Qt::CaseInsensitive) == 0)
         return {};
     if (name.compare("%general", Qt::CaseInsensitive) == 0)
@@ -450,30 +575,39 @@ QString sectionPrefix(const QByteArray& data, const Line& line)
     return prefix + u'/';
 }
 
-void readSection(const QString& prefix, const QByteArray& data, Encoding encoding, Content& content)
+// A part of the file that belongs to one section: the lines from a section's header, or from the
+// start, up to the next header.
+struct Run {
+    int from = 0;
+    int to = 0;
+};
+
+// Qt reads a section's runs joined by line ends. Each run ends where a line starts, so reading
+// each on its own gives the same lines.
+void readRun(const QString& prefix, const QByteArray& bytes, Run run, Encoding encoding,
+             QString& buffer, Content& content)
 {
-    LineReader lines(data, 0);
-    Line line;
+    const char* const data = bytes.constData();
+    LineReader lines(bytes, run.from, run.to);
+    LogicalLine line;
     while (lines.next(line)) {
         if (line.equals == -1)
             continue;
         int keyEnd = line.equals;
-        while (keyEnd > line.start && (data[keyEnd - 1] == ' ' || data[keyEnd - 1] == '\t'))
+        while (keyEnd > line.start && isBlank(data[keyEnd - 1]))
             --keyEnd;
-        QString key;
-        key.reserve(prefix.size() + keyEnd - line.start);
-        key += prefix;
-        appendUnescapedKey(key, data.constData(), line.start, keyEnd);
-        const QStringList texts =
-            ValueText(data.constData(), line.equals + 1, line.end, encoding).texts();
-        const std::optional<QVariant> value =
-            texts.size() > 1 ? listOf(texts) : valueOf(texts.first());
-        content.values.insert(key, value.value_or(QVariant()));
-        if (value) {
-            content.verbatim.remove(key);
-        } else {
-            content.verbatim.insert(key, data.mid(line.equals + 1, line.end - line.equals - 1));
+        const QString key = keyOf(prefix, data, line.start, keyEnd);
+        std::optional<QVariant> value = valueOf(data, line.equals + 1, line.end, encoding, buffer);
+        // Keys mostly come in order, which the hint makes cheap to insert; and the value is
+        // swapped in rather than copied.
+        const auto inserted = content.values.insert(content.values.cend(), key, QVariant());
+        if (value)
+            inserted->swap(*value);
+        if (!value) {
+            content.verbatim.insert(key, bytes.mid(line.equals + 1, line.end - line.equals - 1));
             ++content.refusedLines;
+        } else if (!content.verbatim.isEmpty()) {
+            content.verbatim.remove(key);
         }
     }
 }
@@ -489,27 +623,24 @@ Content parse(const QByteArray& bytes, Encoding encoding)
     content.isUtf8 = bytes.startsWith(kUtf8Mark);
     if (content.isUtf8)
         encoding = Encoding::Utf8;
-    QMap<QString, QByteArray> sections;
-    const auto flush = [&](const QString& prefix, int from, int to) {
-        QByteArray& section = sections[prefix];
-        if (!section.isEmpty())
-            section.append('\n');
-        section += bytes.mid(from, to - from);
-    };
-    LineReader lines(bytes, content.isUtf8 ? kUtf8MarkSize : 0);
+    QMap<QString, QVarLengthArray<Run, 1>> sections;
+    LineReader lines(bytes, content.isUtf8 ? kUtf8MarkSize : 0, bytes.size());
     QString prefix;
     int sectionStart = 0;
-    Line line;
+    LogicalLine line;
     while (lines.next(line)) {
         if (bytes.at(line.start) != '[')
             continue;
-        flush(prefix, sectionStart, line.start);
+        sections[prefix].append({sectionStart, line.start});
         prefix = sectionPrefix(bytes, line);
         sectionStart = lines.pos();
     }
-    flush(prefix, sectionStart, bytes.size());
-    for (auto section = sections.cbegin(); section != sections.cend(); ++section)
-        readSection(section.key(), section.value(), encoding, content);
+    sections[prefix].append({sectionStart, int(bytes.size())});
+    QString buffer;
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        for (const Run& run : section.value())
+            readRun(section.key(), bytes, run, encoding, buffer, content);
+    }
     return content;
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/ini/iniformat.h"
 
+#include "base/ini/inisyntax.h"
+
 #include <QDataStream>
 #include <QDateTime>
 #include <QMap>
@@ -33,18 +35,29 @@ struct Units {
     QStringView text;
 };
 
-// Most keys and texts need no escape, and go to the file as they are but for the separators of
-// a key's groups.
-void appendPlain(QStringView text, QByteArray& out, bool quoted, bool isKey)
+// Most keys need no escape, and go to the file as they are but for the separators of their groups.
+void appendPlainKey(QStringView key, QByteArray& out)
 {
     const int start = out.size();
-    out.resize(start + text.size() + (quoted ? 2 : 0));
+    out.resize(start + key.size());
     char* next = out.data() + start;
-    if (quoted)
+    for (const char16_t c : Units{key})
+        *next++ = c == u'/' ? '\\' : char(c);
+}
+
+// Most texts need no escape, and go to the file as they are, in the quotes that `size` counts when
+// it exceeds the text.
+void appendPlainText(QStringView text, int size, QByteArray& out)
+{
+    const bool isQuoted = size != text.size();
+    const int start = out.size();
+    out.resize(start + size);
+    char* next = out.data() + start;
+    if (isQuoted)
         *next++ = '"';
     for (const char16_t c : Units{text})
-        *next++ = isKey && c == u'/' ? '\\' : char(c);
-    if (quoted)
+        *next++ = char(c);
+    if (isQuoted)
         *next = '"';
 }
 
@@ -121,7 +134,7 @@ int plainTextSize(QStringView text)
 void appendKey(QStringView key, QByteArray& out)
 {
     if (plainKeySize(key) >= 0) {
-        appendPlain(key, out, false, true);
+        appendPlainKey(key, out);
         return;
     }
     for (const QChar unit : key) {
@@ -168,12 +181,11 @@ void appendUtf8(char16_t c, QByteArray& out)
 void appendText(const QString& text, QByteArray& out, Encoding encoding)
 {
     if (const int plainSize = plainTextSize(text); plainSize >= 0) {
-        appendPlain(text, out, plainSize != text.size(), false);
+        appendPlainText(text, plainSize, out);
         return;
     }
-    const bool useUtf8 = encoding == Encoding::Utf8
-                         && !text.startsWith(QLatin1String("@ByteArray("))
-                         && !text.startsWith(QLatin1String("@Variant("));
+    const bool useUtf8 = encoding == Encoding::Utf8 && !forms::kByteArray.opens(text)
+                         && !forms::kVariant.opens(text);
     const int start = out.size();
     bool needsQuotes = false;
     bool escapeNextIfDigit = false;
@@ -187,46 +199,19 @@ void appendText(const QString& text, QByteArray& out, Encoding encoding)
             continue;
         }
         escapeNextIfDigit = false;
-        switch (c) {
-        case u'\0':
+        if (c == u'\0') {
             out += "\\0";
             escapeNextIfDigit = true;
-            break;
-        case u'\a':
-            out += "\\a";
-            break;
-        case u'\b':
-            out += "\\b";
-            break;
-        case u'\f':
-            out += "\\f";
-            break;
-        case u'\n':
-            out += "\\n";
-            break;
-        case u'\r':
-            out += "\\r";
-            break;
-        case u'\t':
-            out += "\\t";
-            break;
-        case u'\v':
-            out += "\\v";
-            break;
-        case u'"':
-        case u'\\':
+        } else if (const char code = escapeCode(c)) {
             out += '\\';
+            out += code;
+        } else if (c <= 0x1f || (c >= 0x7f && !useUtf8)) {
+            appendHexEscape(c, out);
+            escapeNextIfDigit = true;
+        } else if (c >= 0x80) {
+            appendUtf8(c, out);
+        } else {
             out += char(c);
-            break;
-        default:
-            if (c <= 0x1f || (c >= 0x7f && !useUtf8)) {
-                appendHexEscape(c, out);
-                escapeNextIfDigit = true;
-            } else if (c >= 0x80) {
-                appendUtf8(c, out);
-            } else {
-                out += char(c);
-            }
         }
     }
     if (needsQuotes || (out.size() > start && (out.at(start) == ' ' || out.endsWith(' ')))) {
@@ -235,24 +220,47 @@ void appendText(const QString& text, QByteArray& out, Encoding encoding)
     }
 }
 
+// Every byte as the character of its number, null ones too.
+QString latin1Text(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.constData(), bytes.size());
+}
+
+QString formText(const Form& form, const QString& inside)
+{
+    return form.opening + inside + u')';
+}
+
 QString streamedText(const QVariant& value)
 {
-    const bool isTime = value.userType() == QMetaType::QDateTime;
+    const StreamedForm& form =
+        value.userType() == QMetaType::QDateTime ? forms::kDateTime : forms::kVariant;
     QByteArray bytes;
     {
         QDataStream stream(&bytes, QIODevice::WriteOnly);
-        stream.setVersion(isTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+        stream.setVersion(form.version);
         stream << value;
     }
-    return QLatin1String(isTime ? "@DateTime(" : "@Variant(")
-           + QLatin1String(bytes.constData(), bytes.size()) + u')';
+    return formText(form, latin1Text(bytes));
+}
+
+QString geometryText(const GeometryForm& form, std::initializer_list<int> numbers)
+{
+    Q_ASSERT(int(numbers.size()) == form.numbers);
+    QString text = form.opening;
+    for (const int number : numbers) {
+        if (text.size() != form.opening.size())
+            text += u' ';
+        text += QString::number(number);
+    }
+    return text + u')';
 }
 
 // A text that holds a null character is marked, and one that starts with "@" gets another.
 QString textOfText(QString text)
 {
     if (text.contains(QChar::Null))
-        return QLatin1String("@String(") + text + u')';
+        return formText(forms::kString, text);
     return text.startsWith(u'@') ? u'@' + text : text;
 }
 
@@ -261,11 +269,9 @@ QString textOf(const QVariant& value)
 {
     switch (value.userType()) {
     case QMetaType::UnknownType:
-        return QStringLiteral("@Invalid()");
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return QLatin1String("@ByteArray(") + QLatin1String(bytes.constData(), bytes.size()) + u')';
-    }
+        return forms::kInvalid;
+    case QMetaType::QByteArray:
+        return formText(forms::kByteArray, latin1Text(value.toByteArray()));
     case QMetaType::QString:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
@@ -277,15 +283,15 @@ QString textOf(const QVariant& value)
         return textOfText(value.toString());
     case QMetaType::QRect: {
         const QRect r = value.toRect();
-        return QString::asprintf("@Rect(%d %d %d %d)", r.x(), r.y(), r.width(), r.height());
+        return geometryText(forms::kRect, {r.x(), r.y(), r.width(), r.height()});
     }
     case QMetaType::QSize: {
         const QSize s = value.toSize();
-        return QString::asprintf("@Size(%d %d)", s.width(), s.height());
+        return geometryText(forms::kSize, {s.width(), s.height()});
     }
     case QMetaType::QPoint: {
         const QPoint p = value.toPoint();
-        return QString::asprintf("@Point(%d %d)", p.x(), p.y());
+        return geometryText(forms::kPoint, {p.x(), p.y()});
     }
     default:
         return streamedText(value);
@@ -297,7 +303,7 @@ template <typename Items, typename TextOf>
 void appendItems(const Items& items, TextOf textOfItem, QByteArray& out, Encoding encoding)
 {
     if (items.isEmpty())
-        out += "@Invalid()";
+        out.append(forms::kInvalid.data(), forms::kInvalid.size());
     for (int i = 0; i < items.size(); ++i) {
         if (i != 0)
             out += ", ";
@@ -389,14 +395,41 @@ QStringView nameOf(const QString& key)
     return QStringView(key).mid(key.indexOf(u'/') + 1);
 }
 
+namespace {
+
+using Setting = QSettings::SettingsMap::const_iterator;
+
+// Qt writes a section's keys in the order of their names there, and one line of each name. The
+// keys of a section come in that order but in [General], which also takes the keys of the empty
+// section name ("/name"): they are put among the others, and of two that share a name the later
+// key in the map's order, the one without the '/', stays.
+void orderByName(QVector<Setting>& general)
+{
+    const auto byName = [](Setting a, Setting b) { return nameOf(a.key()) < nameOf(b.key()); };
+    std::stable_sort(general.begin(), general.end(), byName);
+    QVector<Setting> named;
+    named.reserve(general.size());
+    for (int index = 0; index < general.size(); ++index) {
+        const bool isNamedAgain =
+            index + 1 < general.size()
+            && nameOf(general.at(index + 1).key()) == nameOf(general.at(index).key());
+        if (!isNamedAgain)
+            named.append(general.at(index));
+    }
+    general = named;
+}
+
+} // namespace
+
 QByteArray write(const Content& content, Encoding encoding)
 {
     if (content.isUtf8)
         encoding = Encoding::Utf8;
-    using Setting = QSettings::SettingsMap::const_iterator;
     QMap<QString, QVector<Setting>> sections;
     for (Setting setting = content.values.cbegin(); setting != content.values.cend(); ++setting)
         sections[sectionOf(setting.key())].append(setting);
+    if (const auto general = sections.find(QString()); general != sections.end())
+        orderByName(*general);
     QByteArray out;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
         if (section != sections.cbegin())
@@ -433,7 +466,8 @@ qint64 valueSize(const QVariant& value, Encoding encoding)
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding)
 {
-    return nameSize(name) + (verbatim.isNull() ? valueSize(value, encoding) : verbatim.size()) + 2;
+    return nameSize(name) + (verbatim.isNull() ? valueSize(value, encoding) : verbatim.size())
+           + kLineOverhead;
 }
 
 qint64 headerSize(const QString& section)

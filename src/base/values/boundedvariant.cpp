@@ -65,6 +65,9 @@ public:
     /// Whether the walk stopped only at a part that this process cannot make.
     bool stoppedWhereOnlyAGuiCanRead() const { return m_forms.refusedForWantOfAGui(); }
 
+    /// What Qt is to read once the walk has passed.
+    const QByteArray& bytesToRead() const { return m_forms.bytesToRead(); }
+
     bool passes()
     {
         if (!takeValue())
@@ -248,7 +251,7 @@ VariantReading readBoundedVariantWithOutcome(const QByteArray& bytes, QDataStrea
                                                        : Outcome::Damaged,
                     {}};
         }
-        QDataStream stream(bytes);
+        QDataStream stream(walk.bytesToRead());
         stream.setVersion(version);
         // Into a value that is whole before Qt reads, so that whatever Qt has built when an
         // allocation fails is freed with it; one under construction would never be.

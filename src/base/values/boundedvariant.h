@@ -33,8 +33,12 @@ namespace crux {
 /// - it nests lists and maps more than kMaxNestingDepth levels deep (base/bounds.h), or claims
 ///   more elements than its bytes could hold, for which Qt would reserve room at once;
 /// - an image is not a whole PNG file, or would decode to more than base/imagebudget.h allows;
-/// - a time names a zone that the system does not list (base/timezoneids.h), or an easing curve
-///   carries the address of a function that is not this process's own for its type;
+/// - a time names a zone by anything but a zone's name whose file is a regular one, or is of a
+///   kind that Qt does not know (base/timezoneids.h);
+/// - a custom easing curve carries the address of its function, which only the process that wrote
+///   it has; a curve of one of Qt's own types is read with this process's function for its type;
+/// - an image inside a pen, brush, icon or cursor does not decode, or ends elsewhere than its
+///   file does, so that Qt would read what follows it from other bytes;
 /// - an icon names an engine other than Qt's own two, or a file that Qt would then load; a region
 ///   is other than the list of at most 8192 rectangles that Qt writes;
 /// - it holds a pixmap, bitmap, icon or cursor, and this is not the thread of a QGuiApplication,

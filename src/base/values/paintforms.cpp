@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPointF>
 #include <QSize>
 #include <QThread>
@@ -92,6 +93,27 @@ bool ValueForms::takeImage(QDataStream& form, bool* isNull)
     return notNull == 0 || m_images.takePng(form);
 }
 
+// Qt reads the rest of a pen, brush, icon or cursor from wherever its decoder left the stream,
+// even when it failed inside the image: the fields after it would come from the pixels. So an
+// image inside another value is decoded here once, and must end where its file does.
+bool ValueForms::takeInnerImage(QDataStream& form, bool* isNull)
+{
+    QIODevice& device = *form.device();
+    const qint64 start = device.pos();
+    bool none = false;
+    if (!takeImage(form, &none))
+        return false;
+    if (isNull)
+        *isNull = none;
+    if (none)
+        return true;
+    const qint64 end = device.pos();
+    device.seek(start);
+    QImage image;
+    form >> image;
+    return form.status() == QDataStream::Ok && device.pos() == end;
+}
+
 bool ValueForms::takeBrush(QDataStream& form)
 {
     quint8 style = 0;
@@ -100,7 +122,7 @@ bool ValueForms::takeBrush(QDataStream& form)
     form.skipRawData(kColorSize);
     if (style == Qt::TexturePattern) {
         // Before Qt 5.5 the texture is a pixmap.
-        if (!takeImage(form) || !(since(QDataStream::Qt_5_5) || mayMakePixmaps()))
+        if (!takeInnerImage(form) || !(since(QDataStream::Qt_5_5) || mayMakePixmaps()))
             return false;
     } else if (isGradient(style) && !takeGradient(form)) {
         return false;
@@ -215,7 +237,7 @@ bool ValueForms::takeIconEntries(QDataStream& form)
         QSize size;
         quint32 mode = 0;
         quint32 state = 0;
-        if (!takeImage(form, &isNull))
+        if (!takeInnerImage(form, &isNull))
             return false;
         form >> fileName >> size >> mode >> state;
         if (isNull && !fileName.isEmpty() && !fileName.startsWith(QLatin1Char(':')))
@@ -232,7 +254,7 @@ bool ValueForms::takeCursor(QDataStream& form)
         return true;
     bool isPixmap = false;
     form >> isPixmap;
-    return isPixmap ? takeImage(form) : takeImage(form) && takeImage(form);
+    return isPixmap ? takeInnerImage(form) : takeInnerImage(form) && takeInnerImage(form);
 }
 
 // Qt writes a region as its rectangles, and would also read it as ellipses, polygons and their

@@ -48,16 +48,14 @@ bool isBounded(int type)
            != std::end(kBoundedTypes);
 }
 
-// The address of the function that a curve of `type` has in this process, as Qt writes it. Qt
-// keeps a type that it does not know as a straight line.
-quint64 ownFunctionOf(quint8 type)
+// The address of the function that a curve of one of Qt's own types has in this process, in the
+// form that Qt writes it: none for those that Qt computes from their parameters.
+QByteArray ownFunctionOf(quint8 type)
 {
-    const auto known =
-        type < QEasingCurve::Custom ? QEasingCurve::Type(type) : QEasingCurve::Linear;
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << QEasingCurve(known);
-    return qFromBigEndian<quint64>(bytes.constData() + sizeof(type));
+    stream << QEasingCurve(QEasingCurve::Type(type));
+    return bytes.mid(sizeof(type), sizeof(quint64));
 }
 
 } // namespace
@@ -71,8 +69,13 @@ bool claimFits(QDataStream& form, qint64 leastElementSize)
 }
 
 ValueForms::ValueForms(const QByteArray& bytes, QDataStream::Version version)
-    : m_bytes(bytes), m_version(version), m_images(bytes.size())
+    : m_bytes(bytes), m_rebuilt(bytes), m_version(version), m_images(bytes.size())
 {}
+
+void ValueForms::replace(qint64 offset, const QByteArray& piece)
+{
+    m_rebuilt.replace(int(offset), piece.size(), piece);
+}
 
 QIODevice& ValueForms::deviceAt(qint64 offset)
 {
@@ -118,7 +121,18 @@ bool ValueForms::allowsTime(QDataStream& form)
     QTime time;
     qint8 timeKind = 0;
     form >> date >> time >> timeKind;
-    if (!since(QDataStream::Qt_5_2) || timeKind != Qt::TimeZone)
+    // Qt 4 wrote kinds of its own, and Qt reads those that it does not know as local times.
+    if (!since(QDataStream::Qt_5_0) || m_version == QDataStream::Qt_5_1)
+        return true;
+    // Qt takes the kind as it comes, and a time of a kind that it does not know breaks it. Qt 5.0
+    // wrote every time in UTC with the kind to convert it into, one of the three that it had: it
+    // would convert into a zone without the zone.
+    const bool hasZone = since(QDataStream::Qt_5_2);
+    if (timeKind != Qt::LocalTime && timeKind != Qt::UTC && timeKind != Qt::OffsetFromUTC
+        && !(hasZone && timeKind == Qt::TimeZone)) {
+        return false;
+    }
+    if (timeKind != Qt::TimeZone)
         return true;
     QString id;
     form >> id;
@@ -128,16 +142,23 @@ bool ValueForms::allowsTime(QDataStream& form)
     return isKnownTimeZone(id.toUtf8());
 }
 
-// A curve carries the address of its function, which Qt calls: it must be none, or the one
-// that this process has for the curve's type. A spline needs the points it is made of.
+// A curve carries the address of its function, which Qt calls. That address is this process's
+// own only in the process that wrote it, for Qt is loaded elsewhere in each: a curve of one of
+// Qt's types is read with this process's function for its type, and a custom curve, whose
+// function no other process could have, is refused. A spline needs the points it is made of.
 bool ValueForms::allowsCurve(QDataStream& form)
 {
     quint8 type = 0;
     quint64 function = 0;
     bool hasShape = false;
-    form >> type >> function >> hasShape;
-    if (function != 0 && function != ownFunctionOf(type))
-        return false;
+    form >> type;
+    const qint64 functionAt = form.device()->pos();
+    form >> function >> hasShape;
+    if (function != 0) {
+        if (type >= QEasingCurve::Custom)
+            return false;
+        replace(functionAt, ownFunctionOf(type));
+    }
     const bool isSpline = type == QEasingCurve::BezierSpline || type == QEasingCurve::TCBSpline;
     if (!hasShape)
         return true;

@@ -32,6 +32,11 @@ public:
     /// where alone Qt makes pixmaps, bitmaps, icons and cursors: the form itself passed.
     bool refusedForWantOfAGui() const { return m_wantedAGui; }
 
+    /// The bytes for Qt to read once every form has passed: those given, except where a form
+    /// holds what is true only in the process that wrote it, such as a curve's function, which
+    /// is rebuilt for this process.
+    const QByteArray& bytesToRead() const { return m_rebuilt; }
+
 private:
     Q_DISABLE_COPY_MOVE(ValueForms)
 
@@ -43,6 +48,7 @@ private:
     bool allowsPaintForm(int type, QDataStream& form);
 
     bool takeImage(QDataStream& form, bool* isNull = nullptr);
+    bool takeInnerImage(QDataStream& form, bool* isNull = nullptr);
     bool takeBrush(QDataStream& form);
     bool takeGradient(QDataStream& form);
     bool takePen(QDataStream& form);
@@ -55,8 +61,10 @@ private:
     bool mayMakePixmaps();
 
     QIODevice& deviceAt(qint64 offset);
+    void replace(qint64 offset, const QByteArray& piece);
 
     const QByteArray& m_bytes;
+    QByteArray m_rebuilt;
     std::optional<QBuffer> m_device; // made when a form is first looked over
     const QDataStream::Version m_version;
     ImageBudget m_images;

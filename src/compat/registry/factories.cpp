@@ -10,18 +10,28 @@
 #include <mutex>
 #include <new>
 #include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace crux {
 namespace {
 
-// Makes a registry and calls one of its openings.
+// Makes a registry and calls one of its openings. A settings registry needs a new settings object,
+// which Qt can no longer make late in the exit, once it has destroyed its table of formats.
 template <typename Registry, typename... Parameters, typename... Arguments>
 HRESULT createRegistry(IKRegistry** out, HRESULT (Registry::*open)(Parameters...),
                        Arguments... arguments)
 try {
+    constexpr bool needsSettings = std::is_same_v<Registry, KQtRegistry>;
     *out = nullptr;
+    if (needsSettings && areQtGlobalsGone())
+        return E_FAIL;
     ComPtr<Registry> registry(new mbx::KCountObject<Registry>);
     const HRESULT status = (*registry.*open)(arguments...);
+    if (needsSettings)
+        watchQtGlobals();
     if (status == S_OK)
         *out = registry.release();
     return status;
@@ -39,20 +49,26 @@ public:
         return cache.get();
     }
 
+    // A failure late in the exit is not kept as the answer: it says nothing of the file.
     HRESULT open(const WCHAR* path, IKRegistry** out, BOOL create, BOOL readOnly)
     {
         const std::lock_guard lock(m_mutex);
-        const auto [position, isNew] =
-            m_entries.try_emplace(Key(path ? path : u"", create, readOnly));
-        Entry& entry = position->second;
-        if (isNew) {
+        Key key(path ? path : u"", create, readOnly);
+        auto found = m_entries.find(key);
+        if (found == m_entries.end()) {
+            Entry entry;
             entry.status = createRegistry(out, &KQtRegistry::OpenFile, path, readOnly != 0);
             entry.registry.reset(*out);
+            entry.openedBy = thisProcess();
+            if (FAILED(entry.status) && areQtGlobalsGone())
+                return entry.status;
+            found = m_entries.emplace(std::move(key), std::move(entry)).first;
         }
+        const Entry& entry = found->second;
         *out = entry.registry.get();
         if (*out) {
             (*out)->AddRef();
-            saveAtExit([] { instance().close(); });
+            saveAtExit(ExitSave::SharedRegistries, [] { instance().close(); });
         }
         return entry.status;
     }
@@ -63,14 +79,28 @@ private:
     struct Entry {
         HRESULT status = E_FAIL;
         ComPtr<IKRegistry> registry;
+        pid_t openedBy = 0;
     };
 
     // Gives up the library's references at exit. A registry saves itself when it is destroyed, or
-    // then if a host still holds it.
+    // then if a host still holds it; it is destroyed outside the lock, which its save may need. A
+    // forked child keeps those that its parent opened, which would save its parent's changes as
+    // they go.
     void close()
     {
-        const std::lock_guard lock(m_mutex);
-        m_entries.clear();
+        std::vector<Entry> closed;
+        {
+            const std::lock_guard lock(m_mutex);
+            const pid_t process = thisProcess();
+            for (auto entry = m_entries.begin(); entry != m_entries.end();) {
+                if (entry->second.openedBy != process) {
+                    ++entry;
+                    continue;
+                }
+                closed.push_back(std::move(entry->second));
+                entry = m_entries.erase(entry);
+            }
+        }
     }
 
     std::mutex m_mutex;

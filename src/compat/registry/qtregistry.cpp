@@ -143,9 +143,19 @@ const QStringList& KQtRegistry::listed(HKEY key, bool ofGroups, int index)
     return m_listing.names;
 }
 
+const QStringList& KQtRegistry::listedGroups(HKEY key, int index)
+{
+    return listed(key, true, index);
+}
+
+const QStringList& KQtRegistry::listedValues(HKEY key, int index)
+{
+    return listed(key, false, index);
+}
+
 const WCHAR* KQtRegistry::EnumKey(HKEY key, int index, HRESULT* status)
 {
-    const bool exists = key && index >= 0 && index < listed(key, true, index).size();
+    const bool exists = key && index >= 0 && index < listedGroups(key, index).size();
     setOptional(status, exists ? S_OK : E_INVALIDARG);
     return exists ? fill(m_textBuffer, m_listing.names.at(index)) : m_textBuffer.data();
 }

@@ -56,6 +56,9 @@ private:
     int nameSetting(QString& setting, HKEY key, QStringView name) const;
     QString QueryValue(HKEY key, QStringView name, HRESULT* status);
     QSettings::SettingsMap settingsMoved(const QString& from, const QString& to) const;
+    // The names of the subkeys and of the values of `key`, for a walk by index.
+    const QStringList& listedGroups(HKEY key, int index);
+    const QStringList& listedValues(HKEY key, int index);
     const QStringList& listed(HKEY key, bool ofGroups, int index);
 
     // The names of the last listing by index. Each listing costs as much as the key has names, so

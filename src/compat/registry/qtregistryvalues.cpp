@@ -83,7 +83,7 @@ const WCHAR* KQtRegistry::GetString(HKEY key, const WCHAR* name, HRESULT* status
 
 const WCHAR* KQtRegistry::EnumValue(HKEY key, int index, const WCHAR** name, HRESULT* status)
 {
-    const bool exists = key && index >= 0 && index < listed(key, false, index).size();
+    const bool exists = key && index >= 0 && index < listedValues(key, index).size();
     setOptional(status, exists ? S_OK : E_INVALIDARG);
     if (!exists)
         return m_textBuffer.data();

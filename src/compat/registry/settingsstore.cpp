@@ -31,6 +31,14 @@ void SettingsStore::open(std::unique_ptr<QSettings> settings)
 {
     m_settings = std::move(settings);
     m_isCfg = m_settings->format() == cfgformat::id();
+    m_encodedName = QFile::encodeName(m_settings->fileName());
+}
+
+// Late in the exit Qt has no codecs left, and would name a file that is not ASCII otherwise: it
+// would save into another file, in another folder, that nobody reads.
+bool SettingsStore::isNamedAsOpened() const
+{
+    return !areQtGlobalsGone() || QFile::encodeName(m_settings->fileName()) == m_encodedName;
 }
 
 HRESULT SettingsStore::openCfgFile(const QString& path, bool readOnly)
@@ -38,8 +46,7 @@ HRESULT SettingsStore::openCfgFile(const QString& path, bool readOnly)
     if (cfgformat::id() == QSettings::InvalidFormat || !QFileInfo(path).isFile())
         return E_FAIL;
     m_isReadOnly = readOnly;
-    m_settings = std::make_unique<QSettings>(path, cfgformat::id());
-    m_isCfg = true;
+    open(std::make_unique<QSettings>(path, cfgformat::id()));
     return S_OK;
 }
 
@@ -60,8 +67,7 @@ bool SettingsStore::openTemporaryCopy(const QByteArray& xml)
     if (!m_tempFile.open() || !m_tempFile.resize(0) || m_tempFile.write(xml) != xml.size()
         || !m_tempFile.flush())
         return false;
-    m_settings = std::make_unique<QSettings>(m_tempFile.fileName(), cfgformat::id());
-    m_isCfg = true;
+    open(std::make_unique<QSettings>(m_tempFile.fileName(), cfgformat::id()));
     keepForExitSave();
     return true;
 }
@@ -116,6 +122,8 @@ QStringList SettingsStore::allKeys(const QString& group) const
 bool SettingsStore::mayChange()
 {
     ++m_generation;
+    if (!isNamedAsOpened())
+        return false;
     if (m_isReadOnly && !m_wasChanged
         && !openTemporaryCopy(cfgformat::write(ownSettings(allKeys(QString())))))
         return false;
@@ -208,6 +216,8 @@ try {
         return S_OK;
     if (m_isStreamDamaged)
         return m_wasChanged ? E_ACCESSDENIED : S_OK;
+    if (!isNamedAsOpened())
+        return E_FAIL;
 
     if (!saveSettings(*m_settings))
         return E_ACCESSDENIED;
@@ -223,7 +233,7 @@ try {
 // they are destroyed, after whatever else runs at exit.
 void SettingsStore::saveBeforeExit()
 {
-    const bool hasCopy = m_tempFile.isOpen();
+    const bool hasCopy = m_tempFile.isOpen() && isNamedAsOpened();
     if (m_isReadOnly && hasCopy)
         cfgformat::abandon(m_settings->fileName());
     else if (m_hasUnsavedChanges)
@@ -239,6 +249,8 @@ bool SettingsStore::restoreCopy()
 {
     if (!m_isCopyRemoved || m_isReadOnly)
         return true;
+    if (!isNamedAsOpened())
+        return false;
     m_isCopyRemoved = !cfgformat::replace(m_settings->fileName(), ownSettings(allKeys(QString())));
     return !m_isCopyRemoved;
 }

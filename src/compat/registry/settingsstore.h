@@ -65,6 +65,7 @@ public:
     void saveBeforeExit() override;
 
 private:
+    bool isNamedAsOpened() const;
     bool openTemporaryCopy(const QByteArray& xml);
     bool restoreCopy();
     bool mayChange();
@@ -77,6 +78,7 @@ private:
     QTemporaryFile m_tempFile; // outlives the settings, which write to it when they are destroyed
     std::unique_ptr<QSettings> m_settings;
     IStream* m_targetStream = nullptr; // borrowed
+    QByteArray m_encodedName;          // the file's name, as Qt encoded it when it was opened
     bool m_isCfg = false;
     bool m_isReadOnly = false;
     bool m_isStreamDamaged = false;

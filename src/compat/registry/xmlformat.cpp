@@ -26,11 +26,17 @@ public:
     bool isComplete() const { return m_isComplete; }
 
     HRESULT StartDocument(void*) override { return S_OK; }
-    HRESULT Text(void*, const WCHAR*, int) override { return S_OK; }
+
+    // Text holds nothing of the tree. But a file of text alone is no registry file.
+    HRESULT Text(void*, const WCHAR*, int) override
+    {
+        m_hasText = true;
+        return S_OK;
+    }
 
     HRESULT EndDocument(void*) override
     {
-        m_isComplete = m_openElements == 0;
+        m_isComplete = m_openElements == 0 && (m_hasElement || !m_hasText);
         return S_OK;
     }
 
@@ -41,6 +47,7 @@ public:
         if (m_current->parent || !equalsInAnyCase(name, QLatin1String("registry")))
             m_current = &m_current->addChild(name + 1);
         ++m_openElements;
+        m_hasElement = true;
         return S_OK;
     }
 
@@ -65,12 +72,14 @@ public:
 private:
     KRegKey* m_current; // null once the root has ended
     int m_openElements = 0;
+    bool m_hasElement = false;
+    bool m_hasText = false;
     bool m_isComplete = false;
 };
 
 struct DecodedText {
     QString text;
-    bool isExact;
+    bool isExact; ///< whether every unit of the tree's text is the file's
 };
 
 bool startsWith(std::string_view bytes, std::string_view prefix)
@@ -82,9 +91,10 @@ DecodedText decode(std::string_view bytes)
 {
     if (constexpr std::string_view mark = "\xFF\xFE"; startsWith(bytes, mark)) {
         bytes.remove_prefix(mark.size());
+        // A stray last byte makes no unit, and so no part of the tree.
         QString text(static_cast<int>(bytes.size() / sizeof(WCHAR)), Qt::Uninitialized);
         bytes.copy(reinterpret_cast<char*>(text.data()), text.size() * sizeof(WCHAR));
-        return {text, bytes.size() % sizeof(WCHAR) == 0 || bytes.back() == 0};
+        return {text, true};
     }
     if (constexpr std::string_view mark = "\xEF\xBB\xBF"; startsWith(bytes, mark))
         bytes.remove_prefix(mark.size());
@@ -97,6 +107,14 @@ bool hasTextAfterNul(const QString& text)
 {
     const auto nul = std::find(text.begin(), text.end(), QChar());
     return std::any_of(nul, text.end(), [](QChar unit) { return !unit.isNull(); });
+}
+
+// The parser delivers text only at the markup after it, and ends text at the end of the document
+// as it ends an unfinished tag. So the document is parsed with an instruction after it, which it
+// skips: then text after the root is read like any other, and all else that is unfinished stays so.
+QString withEndMarkup(const QString& text)
+{
+    return text.left(text.indexOf(QChar())) + QLatin1String("<?end?>");
 }
 
 void writeEscaped(std::u16string& out, std::u16string_view text)
@@ -148,8 +166,10 @@ bool canHoldValueName(std::u16string_view name)
 HRESULT read(std::string_view bytes, KRegKey& root)
 {
     const auto [text, isExact] = decode(bytes);
+    const QString document = withEndMarkup(text);
     Loader loader(root);
-    if (_XMiniXMLParser(QStringView(text).utf16(), text.size(), &loader, nullptr, 0) == E_FAIL)
+    if (_XMiniXMLParser(QStringView(document).utf16(), document.size(), &loader, nullptr, 0)
+        == E_FAIL)
         return E_FAIL;
     return loader.isComplete() && isExact && !hasTextAfterNul(text) ? S_OK : S_FALSE;
 }

@@ -66,7 +66,7 @@ bool setValue(KCacheSource* source, const QString& key, const QVariant& value)
     if (!engine)
         return false;
     engine->setValue(key, value);
-    saveAtExit(flushAtExit);
+    saveAtExit(ExitSave::Cache, flushAtExit);
     return true;
 }
 

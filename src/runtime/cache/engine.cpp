@@ -1,5 +1,7 @@
 #include "runtime/cache/engine.h"
 
+#include "base/files/exitsave.h"
+#include "base/owncopy.h"
 #include "runtime/cache/synclock.h"
 
 #include <QCoreApplication>
@@ -33,6 +35,8 @@ QVariant KCacheEngine::value(const QString& key, const QVariant& def)
         return loadValue(key, def);
     if (held->value)
         return *held->value;
+    if (held->refused)
+        return def;
     const QByteArray record = held->record;
     return takeRecord(key, record, def);
 }
@@ -59,31 +63,27 @@ QVariant KCacheEngine::loadValue(const QString& key, const QVariant& def)
     return def;
 }
 
-// A record whose value fails its check is as damaged as one whose checksum does. One that only a
-// process with a GUI can read is no damage: it is held as it is, and tried again at each lookup,
+// A record whose checksum holds is what a writer wrote. When its value fails the check, or only
+// a process with a GUI can read it, that costs its own key alone: it is held as it is, a miss
+// here, and nothing else changes on disk. Only one that needs a GUI is tried again at each lookup,
 // for this thread may have become the GUI's since.
 QVariant KCacheEngine::takeRecord(const QString& key, const QByteArray& record, const QVariant& def)
 {
     using Outcome = VariantReading::Outcome;
     const VariantReading reading = decodeRecord(record);
-    switch (reading.outcome) {
-    case Outcome::Read:
-        return *m_values.insert(key, {reading.value, record})->value;
-    case Outcome::NotReadableHere:
-        m_values.insert(key, {std::nullopt, record});
-        return def;
-    case Outcome::Damaged:
-        break;
-    }
-    m_values.remove(key);
-    m_dirty = true;
+    if (reading.outcome == Outcome::Read)
+        return *m_values.insert(ownCopy(key), {reading.value, record})->value;
+    m_values.insert(ownCopy(key), {std::nullopt, record, reading.outcome == Outcome::Damaged});
     return def;
 }
 
+// The key and the value may be a plug-in's literals, which it takes along when it is unloaded.
 void KCacheEngine::setValue(const QString& key, const QVariant& value)
 {
-    m_values.insert(key, {value, encodeRecord(value)});
-    m_queue.add(key);
+    dropInheritedQueue();
+    const QString ownKey = ownCopy(key);
+    m_values.insert(ownKey, {ownCopy(value), encodeRecord(value)});
+    m_queue.add(ownKey);
     if (!m_posted && m_queue.writeCount() >= kWritesPerFlush) {
         m_posted = true;
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
@@ -99,8 +99,19 @@ bool KCacheEngine::event(QEvent* event)
     return true;
 }
 
+// The writes that a forked child inherits are its parent's to save.
+void KCacheEngine::dropInheritedQueue()
+{
+    if (m_queuedBy != thisProcess()) {
+        m_queue.clear();
+        m_queuedBy = thisProcess();
+    }
+}
+
 void KCacheEngine::sync(SyncMode mode)
 {
+    if (mode == Flush)
+        dropInheritedQueue();
     if (mode == Flush ? m_queue.isEmpty() : !m_keysStorage.isModified())
         return;
 
@@ -150,13 +161,19 @@ void KCacheEngine::writeQueuedValues()
         m_queue.clear();
 }
 
+// Only the records are read: a copy of a held value such as a cursor needs the application object,
+// which may be gone by now.
 std::vector<KCacheEngineValuesStorage::KeyedRecord> KCacheEngine::recordsToWrite() const
 {
     const QList<QString> keys = m_dirty ? m_values.keys() + m_queue.keys() : m_queue.keys();
     std::vector<KCacheEngineValuesStorage::KeyedRecord> records;
     records.reserve(keys.size());
-    for (const QString& key : keys)
-        records.push_back({key, m_values.value(key).record});
+    // Only the records: a copy of a pixmap's value is fatal once the application has gone, as it
+    // may have at exit.
+    for (const QString& key : keys) {
+        const auto held = m_values.constFind(key);
+        records.push_back({key, held != m_values.cend() ? held->record : QByteArray()});
+    }
     return records;
 }
 

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
 namespace crux::cache {
 
 /// The values of one source id: those in memory, and the index of those in the files as of the
@@ -38,16 +40,18 @@ public:
 private:
     // A value is encoded as it comes in, so that a flush only moves bytes. At exit, encoding an
     // image or a type of the host's would call into code whose globals are destroyed. A record
-    // that only a process with a GUI can read is held without its value, so that a rewrite of the
-    // files from memory keeps it for those processes.
+    // that this process does not read, because only a process with a GUI can or because its value
+    // is refused, is held without its value, so that a rewrite of the files from memory keeps it.
     struct HeldValue {
         std::optional<QVariant> value;
         QByteArray record;
+        bool refused = false; // answers as absent, and is not tried again
     };
 
     QVariant loadValue(const QString& key, const QVariant& def);
     QVariant takeRecord(const QString& key, const QByteArray& record, const QVariant& def);
     bool catchUpWithIndex(SyncMode mode);
+    void dropInheritedQueue();
     void writeQueuedValues();
     std::vector<KCacheEngineValuesStorage::KeyedRecord> recordsToWrite() const;
 
@@ -58,6 +62,7 @@ private:
     KCacheEngineValuesStorage m_valuesStorage;
     bool m_posted = false; // A flush is waiting in the event queue.
     bool m_dirty = false;  // The files are damaged, and the next flush replaces them from memory.
+    pid_t m_queuedBy = 0;  // The process whose writes are queued.
 };
 
 } // namespace crux::cache

@@ -37,8 +37,8 @@ QByteArray encodeRecord(const QVariant& value);
 
 /// The value that `record` holds, read as an outside value (base/boundedvariant.h): invalid
 /// unless the record holds a whole value of a type that this process knows. A record that fails
-/// the check is as good as damaged, unless it holds a pixmap, icon or cursor that only a process
-/// with a GUI can read.
+/// the check, or holds a pixmap, icon or cursor that only a process with a GUI can read, is a miss
+/// for its key; it is no damage to the files, whose checksums say what was written.
 VariantReading decodeRecord(const QByteArray& record);
 
 QByteArray encodeIndex(const Index& index);

@@ -90,13 +90,18 @@ constexpr Writer kWriters[] = {
 };
 
 // The same settings, written by plain QSettings and through our format, give the same bytes; and
-// so does a change to a file that another program wrote.
+// so does a change to a file that another program wrote: sections and keys in any order, and keys
+// of an empty section name, which Qt writes among those of [General] by their names.
 TEST(IniFormat, WritesByteForByteWhatQtsOwnFormatWrites)
 {
     // Never destroyed: Qt's offscreen platform leaks its screens when the application goes.
     [[maybe_unused]] static const auto* application = new QGuiApplication(test::argc, test::argv);
-    const QByteArray foreign =
-        "; theirs\n[Z]\nz = 1\n[K\\sub]\nx=3\n[K]\nk=\"2\"\n\n[General]\ng=1\n";
+    const QByteArray foreignFiles[] = {
+        "; theirs\n[Z]\nz = 1\n[K\\sub]\nx=3\n[K]\nk=\"2\"\n\n[General]\ng=1\n",
+        "[]\nb=1\n[General]\na=2\n",
+        "[ ]\nb=1\n[General]\na=2\n",
+        "[]\nb=1\n[General]\nb=2\nc=3\n[]\nc=4\nzz=5\n[%General]\nb=6\n",
+    };
     for (const Writer& writer : kWriters) {
         SCOPED_TRACE(writer.name);
         const QString qtPath = test::homePath(QString("qt-%1.ini").arg(writer.name));
@@ -111,19 +116,28 @@ TEST(IniFormat, WritesByteForByteWhatQtsOwnFormatWrites)
         }
         EXPECT_EQ(test::readFile(ourPath), test::readFile(qtPath));
 
-        test::writeFile(qtPath, foreign);
-        test::writeFile(ourPath, foreign);
-        {
-            QSettings qt(qtPath, writer.qtFormat);
-            if (writer.codec)
-                qt.setIniCodec(writer.codec);
-            qt.setValue("K/sub/y", QString::fromUtf8("\xc3\xa9"));
-            qt.remove("Z");
-            QSettings ours(ourPath, format(writer.flavour));
-            ours.setValue("K/sub/y", QString::fromUtf8("\xc3\xa9"));
-            ours.remove("Z");
+        for (const QByteArray& foreign : foreignFiles) {
+            SCOPED_TRACE(foreign.toStdString());
+            // A new name each time: Qt keeps what it read of a file while its size and time stay.
+            static int count = 0;
+            ++count;
+            const QString qtChanged = test::homePath(QString("qt-changed%1.ini").arg(count));
+            const QString ourChanged = test::homePath(QString("our-changed%1.ini").arg(count));
+            test::writeFile(qtChanged, foreign);
+            test::writeFile(ourChanged, foreign);
+            {
+                QSettings qt(qtChanged, writer.qtFormat);
+                if (writer.codec)
+                    qt.setIniCodec(writer.codec);
+                QSettings ours(ourChanged, format(writer.flavour));
+                for (QSettings* settings : {&qt, &ours}) {
+                    settings->setValue("K/sub/y", QString::fromUtf8("\xc3\xa9"));
+                    settings->remove("Z");
+                    settings->setValue("zz", 3);
+                }
+            }
+            EXPECT_EQ(test::readFile(ourChanged), test::readFile(qtChanged));
         }
-        EXPECT_EQ(test::readFile(ourPath), test::readFile(qtPath));
     }
 
     // Settings named by organisation and application land in the files that Qt names.
@@ -166,10 +180,14 @@ TEST(IniFormat, ReadsForeignFilesAsQtsOwnFormatReadsThem)
         "odd=@Rect(1)2 3 4)\n",
         "=novalue\nnokey\n[K]\n=x\n  = y\n",
         "b=\xef\xbb\xbf\xef\xbb\xbf\nc=x,\xef\xbb\xbfy\n",
+        "comma=a,\nquoted=a, \"\"\ndropped=a,\\q\nspaces=a,  \nfirst=\"\"\nnone=\n",
         QByteArray("[General\0\nx=1\n[%general\0]\ny=2\n", 27),
     };
     for (const QByteArray& bytes : files) {
         SCOPED_TRACE(bytes.toStdString());
+        const QByteArray before(bytes.constData(), bytes.size());
+        parse(bytes, Encoding::Latin1);
+        EXPECT_EQ(bytes, before) << "the bytes read are left as they were";
         for (const Writer& writer : kWriters) {
             static int count = 0;
             const QString qtPath =
@@ -183,8 +201,10 @@ TEST(IniFormat, ReadsForeignFilesAsQtsOwnFormatReadsThem)
             const QSettings::SettingsMap expected = readAll(qt);
             const QSettings::SettingsMap read = readAll(ours);
             EXPECT_EQ(read, expected) << writer.name;
+            // Streamed, a null text differs from an empty one.
             for (auto value = read.begin(); value != read.end(); ++value)
-                EXPECT_EQ(value->userType(), expected.value(value.key()).userType()) << value.key();
+                EXPECT_EQ(test::streamed(*value), test::streamed(expected.value(value.key())))
+                    << value.key();
         }
     }
 }
@@ -255,20 +275,43 @@ TEST(IniFormat, CountsACharacterThatChangesTheLineWhereverItStands)
     }
 }
 
-// A value that cannot be vouched for reads as absent and keeps its bytes; a list with one such
-// item costs that list alone.
-TEST(IniFormat, AValueThatCannotBeVouchedForKeepsItsBytesAndCostsNothingElse)
+// A value that reads as absent keeps its bytes, whether it cannot be vouched for (nested too
+// deep), is of a type that only its own program registers, or is a stream cut short; a list with
+// one such item costs that list alone. A save through our format writes them back as they were.
+TEST(IniFormat, AValueThatReadsAsAbsentKeepsItsBytesAndCostsNothingElse)
 {
     const QByteArray deep = test::nestedIniValue(100'000);
-    const QByteArray bytes = "[S]\na=1\ndeep=" + deep + "\nlist=x, " + deep + "\nz=2\n";
+    const QByteArray absent[] = {
+        deep,
+        "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5Mine\\0\\x1\\x2)",
+        "@Variant(\\0\\0\\0\\x2\\0\\0)",
+        "x, @Variant(\\0\\0\\0\\x2\\0\\0)",
+        "x, " + deep,
+    };
+    QByteArray bytes = "[S]\na=1\n";
+    for (int index = 0; index < int(std::size(absent)); ++index)
+        bytes += "absent" + QByteArray::number(index) + '=' + absent[index] + '\n';
+    bytes += "gone=@Invalid()\nz=2\n";
+
     const Content content = parse(bytes, Encoding::Latin1);
     EXPECT_EQ(content.values.value("S/a"), "1");
     EXPECT_EQ(content.values.value("S/z"), "2");
-    EXPECT_TRUE(content.values.contains("S/deep"));
-    EXPECT_FALSE(content.values.value("S/deep").isValid());
-    EXPECT_FALSE(content.values.value("S/list").isValid());
-    EXPECT_EQ(content.verbatim.value("S/deep"), deep);
+    for (int index = 0; index < int(std::size(absent)); ++index) {
+        const QString key = "S/absent" + QString::number(index);
+        EXPECT_TRUE(content.values.contains(key)) << index;
+        EXPECT_FALSE(content.values.value(key).isValid()) << index;
+        EXPECT_EQ(content.verbatim.value(key), absent[index]) << index;
+    }
+    EXPECT_FALSE(content.verbatim.contains("S/gone"));
     EXPECT_EQ(write(content, Encoding::Latin1), bytes);
+
+    const QString path = test::writeFile(test::homePath("absent.conf"), bytes);
+    {
+        QSettings settings(path, format(Flavour::Native));
+        EXPECT_FALSE(settings.value("S/absent2").isValid());
+        settings.setValue("S/b", 3);
+    }
+    EXPECT_EQ(test::readFile(path), QByteArray(bytes).replace("gone=", "b=3\ngone="));
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 
 #include "base/ini/iniformat.h"
 #include "base/values/imagebudget.h"
+#include "base/values/timezoneids.h"
 
 #include "support/testing.h"
+#include "support/valuekinds.h"
 
 #include <QBitmap>
 #include <QCborArray>
@@ -13,6 +15,7 @@
 #include <QCborValue>
 #include <QCursor>
 #include <QDateTime>
+#include <QDir>
 #include <QEasingCurve>
 #include <QFile>
 #include <QFont>
@@ -58,30 +61,6 @@ QByteArray header(int type)
     return streamed(quint32(type), kNotNull);
 }
 
-QPixmap pixmapOf(int width, int height, QColor color)
-{
-    QPixmap pixmap(width, height);
-    pixmap.fill(color);
-    QPainter(&pixmap).drawLine(0, 0, width, height);
-    return pixmap;
-}
-
-QIcon iconOfManySizes()
-{
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512})
-        icon.addPixmap(pixmapOf(size, size, Qt::darkCyan));
-    return icon;
-}
-
-QBrush gradient(QGradient&& shape)
-{
-    shape.setColorAt(0, Qt::red);
-    shape.setColorAt(0.5, Qt::green);
-    shape.setColorAt(1, Qt::blue);
-    return QBrush(shape);
-}
-
 QEasingCurve bezierCurve()
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);
@@ -89,104 +68,24 @@ QEasingCurve bezierCurve()
     return curve;
 }
 
-QTextFormat textFormat()
-{
-    QTextCharFormat format;
-    format.setFont(QFont("Serif", 13));
-    format.setForeground(gradient(QLinearGradient(0, 0, 4, 4)));
-    format.setAnchorNames({"a", "b"});
-    return format;
-}
-
-QCborMap cborMap()
-{
-    QCborMap map;
-    map.insert(QString("list"), QCborArray{1, 2.5, QCborMap{{3, "x"}}});
-    map.insert(7, QCborValue(QDateTime(QDate(2024, 5, 6), QTime(7, 8), Qt::UTC)));
-    return map;
-}
-
-// Every kind of value that Qt Core, Gui and Widgets write, in lists and maps too.
-QVariantMap valuesOfEveryKind(QDataStream::Version version)
-{
-    QFont font("Sans", 11, QFont::Bold, true);
-    font.setFamilies({"Sans", "Noto Sans", "DejaVu Sans"});
-    QPen pen(gradient(QRadialGradient(5, 5, 3)), 2.5, Qt::DashDotLine);
-    pen.setDashPattern({1, 2, 3, 4});
-    QImage texture(8, 8, QImage::Format_ARGB32);
-    texture.fill(Qt::magenta);
-    QVariantMap values{
-        {"fonts", QVariantList{font, QFont("Mono", 9)}},
-        {"keys",
-         QVariantMap{{"copy", QKeySequence("Ctrl+C")}, {"chord", QKeySequence("Ctrl+K, Ctrl+D")}}},
-        {"key", QKeySequence(QKeySequence::Paste)},
-        {"pixmap", pixmapOf(40, 30, Qt::yellow)},
-        {"bitmap", QBitmap(pixmapOf(9, 9, Qt::white))},
-        {"icon", iconOfManySizes()},
-        {"noIcon", QIcon()},
-        {"cursor", QCursor(Qt::PointingHandCursor)},
-        {"pixmapCursor", QCursor(pixmapOf(16, 16, Qt::black), 3, 4)},
-        {"pen", pen},
-        {"brushes",
-         QVariantList{gradient(QLinearGradient(0, 0, 1, 1)), gradient(QConicalGradient(1, 1, 30)),
-                      QBrush(texture), QBrush(Qt::blue, Qt::Dense3Pattern)}},
-        {"palette", QPalette(Qt::darkGreen)},
-        {"polygon", QPolygon(QVector<QPoint>{{1, 2}, {3, 4}, {5, 6}})},
-        {"polygonF", QPolygonF(QVector<QPointF>{{1.5, 2}, {3, 4.5}})},
-        {"region", QRegion(0, 0, 10, 10) + QRegion(20, 20, 5, 5, QRegion::Ellipse)},
-        {"format", textFormat()},
-        {"length", QTextLength(QTextLength::PercentageLength, 50)},
-        {"curves",
-         QVariantList{QEasingCurve(QEasingCurve::InBack), QEasingCurve(QEasingCurve::OutElastic),
-                      QEasingCurve(QEasingCurve::Linear)}},
-        {"geometry", QVariantList{QTransform(1, 2, 3, 4, 5, 6), QMatrix4x4(), QVector3D(1, 2, 3),
-                                  QQuaternion(1, 2, 3, 4)}},
-        {"policy", QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed)},
-        {"cbor",
-         QVariantList{QVariant::fromValue(QCborValue(cborMap())), QVariant::fromValue(cborMap()),
-                      QVariant::fromValue(QCborArray{1, "two", QByteArray("3")})}},
-    };
-    // Before 5.6 Qt reads a zone of a fixed offset as another than it wrote.
-    if (version >= QDataStream::Qt_5_6) {
-        values.insert(
-            "times",
-            QVariantList{QDateTime(QDate(2024, 3, 31), QTime(2, 30), QTimeZone("Europe/Berlin")),
-                         QDateTime(QDate(2024, 1, 1), QTime(12, 0), QTimeZone(3600)),
-                         QDateTime(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC)});
-    }
-    // Before 5.13 Qt writes a spline without its points.
-    if (version >= QDataStream::Qt_5_13)
-        values.insert("spline", bezierCurve());
-    return values;
-}
-
 QByteArray written(const QVariant& value, QDataStream::Version version)
 {
     return streamedIn(version, value);
 }
 
-// What Qt writes for `value`. Pixmaps and icons, which Qt cannot compare, read as they were
-// written come out in the same bytes; a bitmap, which Qt packs anew, in the same pixels.
-QByteArray writtenForm(const QVariant& value, QDataStream::Version version)
-{
-    if (value.userType() == QMetaType::QBitmap)
-        return written(value.value<QBitmap>().toImage().convertToFormat(QImage::Format_RGB32),
-                       version);
-    return written(value, version);
-}
-
 TEST(BoundedVariantForms, EveryKindOfValueIsReadBackInEveryVersion)
 {
     const QGuiApplication app(test::argc, test::argv);
+    test::registerHostType();
     for (const QDataStream::Version version : kVersions) {
-        const QVariantMap values = valuesOfEveryKind(version);
-        for (auto value = values.begin(); value != values.end(); ++value) {
-            SCOPED_TRACE(QString("%1 in %2").arg(value.key()).arg(version));
-            const QByteArray bytes = written(*value, version);
-            const std::optional<QVariant> read = readBoundedVariant(bytes, version);
+        for (const test::ValueKind& kind : test::valueKinds(version)) {
+            SCOPED_TRACE(QString("%1 in %2").arg(kind.name).arg(version));
+            const QVariant value = kind.make();
+            const std::optional<QVariant> read =
+                readBoundedVariant(written(value, version), version);
             ASSERT_TRUE(read);
             EXPECT_TRUE(read->isValid());
-            EXPECT_EQ(writtenForm(*read, version), writtenForm(*value, version));
+            EXPECT_EQ(test::comparable(*read, version), test::comparable(value, version));
         }
     }
 }
@@ -194,9 +93,8 @@ TEST(BoundedVariantForms, EveryKindOfValueIsReadBackInEveryVersion)
 TEST(BoundedVariantForms, FormsThatQtWouldTrustAreRefused)
 {
     const QGuiApplication app(test::argc, test::argv);
-    const QByteArray foreignFunction = QByteArray::fromHex("00007f0012345670");
-    QByteArray curveAtAnAddress = written(QEasingCurve(QEasingCurve::InBack), kVersion);
-    curveAtAnAddress.replace(6, 8, foreignFunction);
+    QEasingCurve custom;
+    custom.setCustomType([](qreal progress) { return progress * progress; });
     const QByteArray ellipse = streamed(qint32{2}, QRect(0, 0, 1 << 20, 1 << 20));
     const QByteArray manyRects = streamed(qint32{10}, quint32{9000}) + QByteArray(9000 * 16, 1);
     const QByteArray nullPixmap = streamed(qint32{0});
@@ -225,7 +123,7 @@ TEST(BoundedVariantForms, FormsThatQtWouldTrustAreRefused)
                           + iconEntry("/dev/ptmx")},
         {"theme icon", header(QMetaType::QIcon)
                            + streamed(QString("QIconLoaderEngine"), QString("../../../dev/ptmx"))},
-        {"curve", header(QMetaType::QEasingCurve) + curveAtAnAddress.mid(5)},
+        {"custom curve", written(custom, kVersion)},
         {"spline",
          header(QMetaType::QEasingCurve) + written(bezierCurve(), QDataStream::Qt_5_12).mid(5)},
         {"cbor claim",
@@ -244,6 +142,97 @@ TEST(BoundedVariantForms, FormsThatQtWouldTrustAreRefused)
     };
     for (const auto& [name, bytes] : cases)
         EXPECT_FALSE(readBoundedVariant(bytes, kVersion)) << name;
+}
+
+// Qt writes the address that a curve's function has in the writing process, where alone it holds.
+TEST(BoundedVariantForms, ACurveOfQtsOwnTypeIsReadWithThisProcesssFunction)
+{
+    constexpr int kFunctionAt = 4 + 1 + 1; // after the value's type, its null flag, the curve's
+    const QByteArray foreignFunction = QByteArray::fromHex("00007f0012345670");
+    for (const QEasingCurve::Type type : {QEasingCurve::InOutQuad, QEasingCurve::SineCurve}) {
+        QByteArray bytes = written(QEasingCurve(type), kVersion);
+        ASSERT_NE(bytes.mid(kFunctionAt, 8), QByteArray(8, 0)) << bytes.toHex().constData();
+        bytes.replace(kFunctionAt, 8, foreignFunction);
+        const std::optional<QVariant> read = readBoundedVariant(bytes, kVersion);
+        ASSERT_TRUE(read) << type;
+        const QEasingCurve curve = read->toEasingCurve();
+        EXPECT_EQ(curve, QEasingCurve(type));
+        EXPECT_EQ(curve.valueForProgress(0.25), QEasingCurve(type).valueForProgress(0.25));
+    }
+}
+
+// `value` as Qt writes it, with a byte of its first image's pixels changed: the file still has
+// all its chunks, but its pixels no longer decode.
+QByteArray withDamagedPixels(const QVariant& value, QDataStream::Version version)
+{
+    QByteArray bytes = written(value, version);
+    const int pixels = bytes.indexOf("IDAT");
+    EXPECT_GT(pixels, 0);
+    bytes[pixels + 6] = char(bytes[pixels + 6] ^ 0x5a);
+    return bytes;
+}
+
+// Qt reads the rest of the value from wherever the decoder gave up, inside the pixels.
+TEST(BoundedVariantForms, AnImageInsideAValueMustDecodeAndEndWhereItsFileEnds)
+{
+    // A pen of a texture in the cache's form, whose image is no pixmap, in a process without a GUI.
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QPen textured(QBrush(image), 2);
+    ASSERT_TRUE(readBoundedVariant(written(textured, kVersion), kVersion));
+    EXPECT_FALSE(readBoundedVariant(withDamagedPixels(textured, kVersion), kVersion));
+
+    const QGuiApplication app(test::argc, test::argv);
+    // A pen of a textured brush in Qt 4.0's form, as settings files hold it; then its dashes.
+    const QByteArray pen = QByteArray::fromBase64(
+        "AAAATVFACAAAAAAAABgB//8AAAAAAAAAAAAAAAGJUE5HDQoaCgAAAA1JSERSAAAAKAAAAB4IAgAAANG/y4oAAAAJcEhZ"
+        "cwAAD2EAAA9hAag/p2kAAAApSURBVK2J7c0xAQAACAMgtX9nreC3BwrQWxkTesVisVgsFovFYrFY/HDXRgE7ZFyVJAAA"
+        "AABJRU5ErkJggkAAAAAAAAAAAAAAAA==");
+    EXPECT_FALSE(readBoundedVariant(pen, QDataStream::Qt_4_0));
+    const QBrush texture(test::pixmapOf(8, 8, Qt::red).toImage());
+    QPalette palette;
+    palette.setBrush(QPalette::Window, texture);
+    const QVariant values[] = {QPen(texture, 2), texture, palette,
+                               QIcon(test::pixmapOf(16, 16, Qt::red)),
+                               QCursor(test::pixmapOf(16, 16, Qt::black), 1, 1)};
+    for (const QDataStream::Version version : {QDataStream::Qt_4_0, kVersion}) {
+        for (const QVariant& value : values) {
+            SCOPED_TRACE(QString("%1 in %2").arg(value.typeName()).arg(version));
+            ASSERT_TRUE(readBoundedVariant(written(value, version), version));
+            // Refused, or read as nothing where nothing follows the image, as in Qt 4.0's icons.
+            const std::optional<QVariant> damaged =
+                readBoundedVariant(withDamagedPixels(value, version), version);
+            EXPECT_FALSE(damaged && damaged->isValid());
+        }
+    }
+}
+
+// Qt takes a time's kind as it comes, and breaks on one that it does not know.
+TEST(BoundedVariantForms, ATimeOfAKindThatQtNeverWroteIsRefused)
+{
+    const auto time = [](QDataStream::Version version, qint8 kind) {
+        const QByteArray header = version >= QDataStream::Qt_4_2
+                                      ? streamed(quint32{QMetaType::QDateTime}, kNotNull)
+                                      : streamed(quint32{QMetaType::QDateTime});
+        return header + streamedIn(version, QDate(2024, 1, 1), QTime(12, 0), kind, qint32{3600});
+    };
+    const std::pair<QDataStream::Version, qint8> refused[] = {
+        {QDataStream::Qt_5_0, Qt::TimeZone},
+        {QDataStream::Qt_5_0, -126},
+        {QDataStream::Qt_5_2, -125},
+        {kVersion, 4},
+        {kVersion, -125},
+    };
+    for (const auto& [version, kind] : refused)
+        EXPECT_FALSE(readBoundedVariant(time(version, kind), version)) << version << " " << kind;
+    for (const qint8 kind : {Qt::LocalTime, Qt::UTC, Qt::OffsetFromUTC}) {
+        for (const QDataStream::Version version :
+             {QDataStream::Qt_4_0, QDataStream::Qt_5_0, QDataStream::Qt_5_1, kVersion}) {
+            const std::optional<QVariant> read = readBoundedVariant(time(version, kind), version);
+            ASSERT_TRUE(read) << version << " " << kind;
+            EXPECT_EQ(read->toDateTime().date(), QDate(2024, 1, 1));
+        }
+    }
 }
 
 TEST(BoundedVariantForms, WithoutAGuiApplicationPixmapsIconsAndCursorsAreRefusedAsUnreadableHere)
@@ -290,7 +279,7 @@ TEST(BoundedVariantForms, WithoutAGuiApplicationPixmapsIconsAndCursorsAreRefused
 constexpr char kTimesWriter[] = R"(
 import struct, sys
 def text(s):
-    b = s.encode("utf-16-be")
+    b = s.encode("utf-16-be", "surrogatepass")
     return struct.pack(">I", len(b)) + b
 def time(zone):
     return struct.pack(">IBqIb", 16, 0, 2460000, 3600000, 3) + text(zone)
@@ -300,14 +289,17 @@ def offset(zone):
 def listed(record):
     return struct.pack(">IBI", 9, 0, 2) + struct.pack(">IBi", 2, 0, 7) + record
 for zone in sys.argv[1:]:
+    zone = bytes.fromhex(zone).decode()
     print(" ".join(r.hex() for r in (time(zone), offset(zone), listed(time(zone)))))
 )";
 
-// The forms of `zone`, as Python wrote them.
+// The forms of each of `zones`, as Python wrote them.
 QList<QByteArrayList> timesIn(const QStringList& zones)
 {
-    const test::ProcessResult written =
-        test::run("python3", QStringList{"-c", kTimesWriter} + zones);
+    QStringList arguments{"-c", kTimesWriter};
+    for (const QString& zone : zones)
+        arguments << zone.toUtf8().toHex();
+    const test::ProcessResult written = test::run("python3", arguments);
     EXPECT_EQ(written.exitCode, 0) << written.err.constData();
     QList<QByteArrayList> forms;
     for (const QByteArray& line : written.out.trimmed().split('\n'))
@@ -315,32 +307,90 @@ QList<QByteArrayList> timesIn(const QStringList& zones)
     return forms;
 }
 
-TEST(BoundedVariantForms, AZoneThatNamesAFileIsRefusedWithoutOpeningIt)
+// A zone's file is looked at, never opened: what stands there decides, wherever a link leads.
+TEST(BoundedVariantForms, AZoneIsANameOfTheDatabasesFormWhoseFileIsRegular)
+{
+    const QString folder = test::scratchPath("zoneinfo");
+    test::writeFile(folder + "/Area/City", "TZif");
+    QDir().mkpath(folder + "/Old");
+    QFile::link("../Area/City", folder + "/Old/Name");
+    test::putNonRegularFile(folder + "/Pipe", "fifo");
+    test::putNonRegularFile(folder + "/Terminal", "device");
+    test::putNonRegularFile(folder + "/Area/Folder", "folder");
+    QFile::link("Pipe", folder + "/ToPipe");
+    const QByteArray longest = QByteArray("Area/") + QByteArray(kMaxTimeZoneIdLength - 5, 'x');
+    test::writeFile(folder + "/" + longest.left(5 + 200), "TZif");
+    const std::pair<QByteArray, ZoneFile> cases[] = {
+        {"Area/City", ZoneFile::Regular},
+        {"Old/Name", ZoneFile::Regular},
+        {"Pipe", ZoneFile::Other},
+        {"ToPipe", ZoneFile::Other},
+        {"Terminal", ZoneFile::Other},
+        {"Area/Folder", ZoneFile::Other},
+        {"Area", ZoneFile::Other},
+        {"Area/Town", ZoneFile::Missing},
+        {"Old/../Area/City", ZoneFile::Missing},
+        {"./Area/City", ZoneFile::Missing},
+        {"Area//City", ZoneFile::Missing},
+        {"Area/City/", ZoneFile::Missing},
+        {folder.toUtf8() + "/Area/City", ZoneFile::Missing},
+        {QByteArray("Area/City\0x", 11), ZoneFile::Missing},
+        {"Area/Cit y", ZoneFile::Missing},
+        {"", ZoneFile::Missing},
+        {longest.left(5 + 200), ZoneFile::Regular},
+        {longest + "x", ZoneFile::Missing},
+        {QByteArray(3000, 'A'), ZoneFile::Missing},
+    };
+    EXPECT_TRUE(test::runForkedUnlessItHangs([&] {
+        for (const auto& [id, file] : cases)
+            EXPECT_EQ(zoneFileIn(QFile::encodeName(folder), id), file) << id.constData();
+    }));
+}
+
+TEST(BoundedVariantForms, AZoneThatNamesAnythingButAZoneFileIsRefusedWithoutOpeningIt)
 {
     const QString up = "../../../../../../../..";
-    const QStringList files{up + "/dev/ptmx",
-                            up + test::putNonRegularFile(test::homePath("zone"), "fifo"),
-                            up + test::putNonRegularFile(test::homePath("terminal"), "device")};
-    const QList<QByteArrayList> hostile = timesIn(files);
-    const QStringList honest{"Europe/Berlin", "UTC", "America/Argentina/Buenos_Aires", "UTC+05:30"};
-    const QList<QByteArrayList> known = timesIn(honest);
+    const QStringList hostile{up + "/dev/ptmx",
+                              "../../dev/ptmx",
+                              up + test::putNonRegularFile(test::homePath("zone"), "fifo"),
+                              up + test::putNonRegularFile(test::homePath("terminal"), "device"),
+                              "/dev/tty",
+                              "/proc/self/fd/0",
+                              QString::fromUtf8("Europe/Berlin\0/x", 16),
+                              QString(3000, 'A'),
+                              "Nowhere/Atlantis"};
+    const QList<QByteArrayList> refused = timesIn(hostile);
+    ASSERT_EQ(refused.size(), hostile.size());
     EXPECT_TRUE(test::runForkedUnlessItHangs([&] {
-        for (const QByteArrayList& forms : hostile) {
+        for (const QByteArrayList& forms : refused) {
             for (const QByteArray& form : forms)
                 EXPECT_FALSE(readBoundedVariant(QByteArray::fromHex(form), kVersion))
-                    << form.constData();
+                    << form.left(200).constData();
         }
     }));
+}
+
+// Qt opens every zone of the database, also those that it does not list as available.
+TEST(BoundedVariantForms, AZoneOfEveryFormIsRead)
+{
+    QStringList honest{"UTC", "UTC+05:30", "UTC-01"};
+    QStringList missing;
+    for (const QString& zone : test::zoneIdsOfEveryForm())
+        (QTimeZone(zone.toUtf8()).isValid() ? honest : missing) << zone;
+    const QList<QByteArrayList> known = timesIn(honest);
+    ASSERT_EQ(known.size(), honest.size());
     for (int zone = 0; zone < honest.size(); ++zone) {
-        for (const QByteArray& form : known.value(zone)) {
+        for (const QByteArray& form : known[zone]) {
             const std::optional<QVariant> read =
                 readBoundedVariant(QByteArray::fromHex(form), kVersion);
-            ASSERT_TRUE(read) << form.constData();
+            ASSERT_TRUE(read) << honest[zone] << ": " << form.constData();
             const QVariant time =
                 read->userType() == QMetaType::QVariantList ? read->toList().value(1) : *read;
             EXPECT_EQ(time.toDateTime().timeZone().id(), honest[zone].toUtf8());
         }
     }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "the system's zone folder lacks " << missing.join(", ");
 }
 
 // Written without the library: images of two-bit pixels, all black, in PNG files that deflate

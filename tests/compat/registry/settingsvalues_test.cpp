@@ -1,6 +1,7 @@
-// Every kind of value that a peer stores with plain QSettings reads back, through each way in
-// which the library reads settings, as plain QSettings reads it; and a change through each way
-// leaves it as it was for that peer.
+// Every kind of value that a peer stores with plain QSettings, or the library stores, reads back
+// in the next process through each way in which the library reads settings, as plain QSettings
+// reads it; so does a host's plain QSettings in the process where the library has read the file;
+// and a change through each way leaves it as it was for the peer.
 
 #include "compat/compatfixtures.h"
 
@@ -8,118 +9,16 @@
 #include <crux/runtime/settings.h>
 
 #include "runtime/settings_p.h"
+#include "support/valuekinds.h"
 
-#include <QBrush>
-#include <QCborValue>
-#include <QCursor>
-#include <QDataStream>
-#include <QDateTime>
 #include <QEasingCurve>
-#include <QFont>
+#include <QFile>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QKeySequence>
-#include <QPalette>
-#include <QPen>
-#include <QPixmap>
-#include <QPolygon>
-#include <QUrl>
-#include <QUuid>
 
 #include <functional>
 
-namespace {
-
-// A host's own type, which Qt streams through the operators that the host registers.
-struct HostPoint {
-    qint32 x = 0;
-    qint32 y = 0;
-};
-
-QDataStream& operator<<(QDataStream& stream, const HostPoint& point)
-{
-    return stream << point.x << point.y;
-}
-
-QDataStream& operator>>(QDataStream& stream, HostPoint& point)
-{
-    return stream >> point.x >> point.y;
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(HostPoint)
-
 namespace crux::test {
 namespace {
-
-struct Kind {
-    const char* name;
-    std::function<QVariant()> make;
-};
-
-QPixmap pixmap()
-{
-    QPixmap image(4, 3);
-    image.fill(Qt::red);
-    return image;
-}
-
-const Kind kKinds[] = {
-    {"text", [] { return QVariant(QString::fromUtf8("\xc3\xa9 \"x\" ;1")); }},
-    {"number", [] { return QVariant(-42); }},
-    {"fraction", [] { return QVariant(2.5); }},
-    {"bytes",
-     [] {
-         return QVariant(QByteArray("\0\xff"
-                                    "a",
-                                    3));
-     }},
-    {"texts",
-     [] {
-         return QVariant(QStringList{"a", "b, c"});
-     }},
-    {"values",
-     [] {
-         return QVariant(QVariantList{1, "x", QRect(1, 2, 3, 4)});
-     }},
-    {"map",
-     [] {
-         return QVariant(QVariantMap{{"k", QDate(2026, 1, 2)}});
-     }},
-    {"time", [] { return QVariant(QDateTime(QDate(2026, 12, 29), QTime(20, 0), Qt::UTC)); }},
-    {"rect", [] { return QVariant(QRect(1, 2, 3, 4)); }},
-    {"pointF", [] { return QVariant(QPointF(0.5, -1)); }},
-    {"url", [] { return QVariant(QUrl("https://example.invalid/a")); }},
-    {"uuid", [] { return QVariant(QUuid(0x12345678, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)); }},
-    {"easingCurve", [] { return QVariant(QEasingCurve(QEasingCurve::InOutQuad)); }},
-    {"cborValue", [] { return QVariant::fromValue(QCborValue(QStringLiteral("c"))); }},
-    {"font", [] { return QVariant(QFont("Sans", 11)); }},
-    {"keysInList",
-     [] {
-         return QVariant(QVariantList{QKeySequence("Ctrl+S"), 1});
-     }},
-    {"keysInMap",
-     [] {
-         return QVariant(QVariantMap{{"k", QKeySequence("Ctrl+O")}});
-     }},
-    {"color", [] { return QVariant(QColor(1, 2, 3)); }},
-    {"pixmap", [] { return QVariant(pixmap()); }},
-    {"icon", [] { return QVariant(QIcon(pixmap())); }},
-    {"pen", [] { return QVariant(QPen(Qt::blue, 2)); }},
-    {"brush", [] { return QVariant(QBrush(Qt::green)); }},
-    {"palette", [] { return QVariant(QPalette(Qt::yellow)); }},
-    {"polygon",
-     [] {
-         return QVariant(QPolygon(QVector<QPoint>{QPoint(1, 2), QPoint(3, 4)}));
-     }},
-    {"polygonF", [] { return QVariant(QPolygonF(QVector<QPointF>{QPointF(1, 2)})); }},
-    {"cursor", [] { return QVariant(QCursor(Qt::CrossCursor)); }},
-    {"hostType",
-     [] {
-         return QVariant::fromValue(HostPoint{3, 4});
-     }},
-};
 
 // The value as plain QSettings reads it back from a file: numbers as texts, for instance. The
 // copy is a file that Qt has not seen, so Qt parses it.
@@ -132,21 +31,17 @@ QVariant asPeerReadsIt(const QVariant& value)
     return QSettings(copy, QSettings::IniFormat).value("v");
 }
 
-void expectSame(const QVariant& read, const QVariant& written, const char* how)
+void expectSame(const QVariant& read, const QVariant& written, const char* how,
+                CurveFunctions functions = CurveFunctions::Compared)
 {
     EXPECT_EQ(read.userType(), written.userType()) << how;
-    EXPECT_EQ(streamedIn(QDataStream::Qt_DefaultCompiledVersion, read),
-              streamedIn(QDataStream::Qt_DefaultCompiledVersion, written))
+    EXPECT_EQ(comparable(read, QDataStream::Qt_DefaultCompiledVersion, functions),
+              comparable(written, QDataStream::Qt_DefaultCompiledVersion, functions))
         << how;
 }
 
-// The files of each way in: the suite's user settings, a registry-style path, an INI file and a
-// system registry's file.
-QString userFile()
-{
-    return homePath(".config/Tallowin/Rudezo.conf");
-}
-
+// The files of each way in besides the suite's user settings: a registry-style path, an INI file
+// and a system registry's file.
 QString registryStyleFile()
 {
     return homePath(".config/Tallowin/HKEY_CURRENT_USER\\Kinds");
@@ -164,15 +59,21 @@ QString systemFile()
 
 const QStringList kKeysOfUserFile = {"writer/v", "6.0/common/v", "v"};
 
-class SettingsValues : public testing::TestWithParam<Kind>
+class SettingsValues : public testing::TestWithParam<ValueKind>
 {
-protected:
-    void SetUp() override { qRegisterMetaTypeStreamOperators<HostPoint>("HostPoint"); }
 };
+
+// The library writes under "lib" what the peer writes under "v".
+void writeByLibrary(const QVariant& value)
+{
+    init("Tallowin", "Rudezo", "6.0", "writer");
+    settings::setSettingValue("lib", value, false);
+    settings::setValue(QSettings::UserScope, "Kinds", "lib", value);
+}
 
 void writeByPeer(const QVariant& value)
 {
-    QSettings user(userFile(), QSettings::NativeFormat);
+    QSettings user(userSettingsPath(), QSettings::NativeFormat);
     for (const QString& key : kKeysOfUserFile)
         user.setValue(key, value);
     QSettings registryStyle(registryStyleFile(), QSettings::NativeFormat);
@@ -191,15 +92,25 @@ QVariant unlessEmpty(const QVariant& value)
     return value.toString().isEmpty() ? QVariant("def") : value;
 }
 
+// What the cached and fresh lookups give: the value, unless Qt takes it for null, as a null icon.
+QVariant unlessNull(const QVariant& value)
+{
+    return value.isNull() ? QVariant("def") : value;
+}
+
 void readAndChangeThroughEachWay(const QVariant& value)
 {
     init("Tallowin", "Rudezo", "6.0", "writer");
-    expectSame(settings::queryCachedValue("v", "def"), value, "cached");
-    EXPECT_EQ(settings::queryString("v", "def", true), value.toString()) << "fresh";
+    expectSame(settings::queryCachedValue("v", "def"), unlessNull(value), "cached");
+    EXPECT_EQ(settings::queryString("v", "def", true), unlessNull(value).toString()) << "fresh";
     expectSame(settings::queryCommonRegValue(QSettings::UserScope, "v", "def"), unlessEmpty(value),
                "common");
     expectSame(settings::queryValue(QSettings::UserScope, "Kinds", "v", "def"), unlessEmpty(value),
                "registry-style");
+    expectSame(settings::queryCachedValue("lib", "def"), unlessNull(value),
+               "cached, as the library wrote it");
+    expectSame(settings::queryValue(QSettings::UserScope, "Kinds", "lib", "def"),
+               unlessEmpty(value), "registry-style, as the library wrote it");
     EXPECT_EQ(settings::queryString("keep", "def", false), "1");
     EXPECT_EQ(settings::queryString(QSettings::UserScope, "Kinds", "keep", "def"), "1");
     settings::setValue("other", QString("x"), false);
@@ -218,46 +129,155 @@ void readAndChangeThroughEachWay(const QVariant& value)
     }
 }
 
+// A host's own QSettings on a file shares the parse of the library, which has read it: it reads
+// every value as the library does, and its save, by Qt's own writer, keeps them for the peer.
+void readAndChangeAsHost(const QVariant& value)
+{
+    const std::pair<QString, QStringList> files[] = {
+        {userSettingsPath(), kKeysOfUserFile + QStringList{"writer/lib"}},
+        {registryStyleFile(), {"v", "lib"}},
+        {iniFile(), {"G/v"}},
+        {systemFile(), {"G/v"}}};
+    for (const auto& [file, keys] : files) {
+        SCOPED_TRACE(file);
+        QSettings host(file, QSettings::NativeFormat);
+        for (const QString& key : keys)
+            expectSame(host.value(key), value, qPrintable(key));
+        host.setValue("host", 2);
+    }
+}
+
 void expectIntactForPeer(const QVariant& value)
 {
-    const std::pair<QString, QStringList> files[] = {{userFile(), kKeysOfUserFile},
-                                                     {registryStyleFile(), {"v"}},
-                                                     {iniFile(), {"G/v"}},
-                                                     {systemFile(), {"G/v"}}};
+    const std::pair<QString, QStringList> files[] = {
+        {userSettingsPath(), kKeysOfUserFile + QStringList{"writer/lib"}},
+        {registryStyleFile(), {"v", "lib"}},
+        {iniFile(), {"G/v"}},
+        {systemFile(), {"G/v"}}};
     for (const auto& [file, keys] : files) {
         SCOPED_TRACE(file);
         QSettings peer(file, QSettings::IniFormat);
         for (const QString& key : keys)
-            expectSame(peer.value(key), value, qPrintable(key));
+            expectSame(peer.value(key), value, qPrintable(key), CurveFunctions::Ignored);
         EXPECT_EQ(peer.value("keep"), 1);
+        EXPECT_EQ(peer.value("host"), 2);
     }
-    EXPECT_EQ(QSettings(userFile(), QSettings::IniFormat).value("writer/other"), "x");
+    EXPECT_EQ(QSettings(userSettingsPath(), QSettings::IniFormat).value("writer/other"), "x");
     EXPECT_EQ(QSettings(registryStyleFile(), QSettings::IniFormat).value("other"), "x");
     EXPECT_EQ(QSettings(iniFile(), QSettings::IniFormat).value("G/other"), "x");
     EXPECT_EQ(QSettings(systemFile(), QSettings::IniFormat).value("G/other"), "x");
 }
 
-// Each step is a process of its own, with the application that Gui's values need. It is never
-// destroyed: Qt's offscreen platform leaks its screens when the application goes.
-bool inProcess(const std::function<void()>& body)
+// Each step is a process of its own, with the application that Gui's values need, and with Qt
+// and the library loaded elsewhere than in the others. The application is never destroyed: Qt's
+// offscreen platform leaks its screens when it goes.
+TEST_P(SettingsValues, ComeBackThroughEveryWayAndStayIntactForPlainQSettings)
 {
-    return runForked([&] {
-        qputenv("FONTCONFIG_FILE", FONT_CONFIGURATION);
-        [[maybe_unused]] static const auto* application = new QGuiApplication(argc, argv);
-        body();
-    });
+    const QString step = currentStep();
+    if (step.isEmpty()) {
+        for (const char* each : {"peer writes", "library writes", "library reads", "peer reads"})
+            ASSERT_TRUE(runStep(each)) << each;
+        return;
+    }
+    qputenv("FONTCONFIG_FILE", FONT_CONFIGURATION);
+    [[maybe_unused]] static const auto* application = new QGuiApplication(argc, argv);
+    registerHostType();
+    const QVariant value = GetParam().make();
+    if (step == "peer writes") {
+        writeByPeer(value);
+    } else if (step == "library writes") {
+        writeByLibrary(value);
+    } else if (step == "library reads") {
+        readAndChangeThroughEachWay(asPeerReadsIt(value));
+        readAndChangeAsHost(asPeerReadsIt(value));
+    } else {
+        expectIntactForPeer(asPeerReadsIt(value));
+    }
 }
 
-TEST_P(SettingsValues, ReadAsPlainQSettingsReadsThemAndStayIntactForIt)
+// A custom curve carries the address of a function that no other process has: the library refuses
+// it, and plain QSettings reads it.
+QByteArray iniLineOfACustomCurve()
 {
-    const Kind& kind = GetParam();
-    EXPECT_TRUE(inProcess([&] { writeByPeer(kind.make()); }));
-    EXPECT_TRUE(inProcess([&] { readAndChangeThroughEachWay(asPeerReadsIt(kind.make())); }));
-    EXPECT_TRUE(inProcess([&] { expectIntactForPeer(asPeerReadsIt(kind.make())); }));
+    QEasingCurve custom;
+    custom.setCustomType([](qreal progress) { return progress; });
+    const QString path = scratchPath("escaped.ini");
+    QSettings(path, QSettings::IniFormat)
+        .setValue("curve", streamedIn(QDataStream::Qt_4_0, QVariant(custom)));
+    QByteArray line = readFile(path).split('\n').value(1);
+    QFile::remove(path);
+    return line.replace("@ByteArray(", "@Variant(");
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, SettingsValues, testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Qt keeps one parsed copy of a file for every QSettings on its path in a process, whatever their
+// format: once the library has read a file, a host's plain QSettings gets the library's reading.
+TEST(HostSettings, AHostsPlainSettingsShareTheLibrarysReadingAndWriteARefusedValueAsInvalid)
+{
+    const QByteArray curve = iniLineOfACustomCurve();
+    const QString file = writeFile(iniFile(), "[G]\n" + curve + "\nkeep=1\n");
+    ASSERT_TRUE(QSettings(writeFile(iniFile() + ".copy", readFile(file)), QSettings::IniFormat)
+                    .value("G/curve")
+                    .isValid())
+        << "plain Qt reads it";
+    {
+        const Registry registry = openIni(file);
+        const Key group(registry, "G");
+        HRESULT status = S_OK;
+        registry->GetString(group, u"curve", &status);
+        EXPECT_EQ(status, E_INVALIDARG) << "refused: absent for the library";
+        EXPECT_EQ(registry->SetString(group, u"other", u"x"), S_OK);
+        EXPECT_EQ(registry->Save(), S_OK);
+    }
+    EXPECT_TRUE(readFile(file).contains(curve)) << "the library's save keeps its bytes";
+
+    QSettings host(file, QSettings::IniFormat);
+    EXPECT_TRUE(host.contains("G/curve"));
+    EXPECT_FALSE(host.value("G/curve").isValid());
+    EXPECT_EQ(host.value("G/keep"), 1);
+    host.setValue("G/host", 2);
+    host.sync();
+    EXPECT_EQ(host.status(), QSettings::NoError);
+    EXPECT_EQ(readFile(file), "[G]\ncurve=@Invalid()\nhost=2\nkeep=1\nother=x\n");
+}
+
+// Values that Qt itself reads as absent: a peer's own registered type, and a point cut short.
+constexpr const char* kAbsentForQt[] = {
+    R"(mine=@Variant(\0\0\0\x7f\0\0\0\x5Mine\0\0\0\x1\0\0\0\x2))",
+    R"(cut=@Variant(\0\0\0\x2\0\0))",
+};
+
+// They read as absent through every way, and every save, the library's own too, keeps their bytes.
+TEST(HostSettings, ValuesThatQtReadsAsAbsentKeepTheirBytes)
+{
+    QByteArray lines;
+    for (const char* line : kAbsentForQt)
+        lines += QByteArray(line) + '\n';
+    const QString files[] = {writeFile(iniFile(), "[G]\n" + lines),
+                             writeFile(registryStyleFile(), "[General]\n" + lines)};
+    init("Tallowin", "Rudezo", "6.0", "writer");
+    for (const char* key : {"mine", "cut"}) {
+        EXPECT_EQ(settings::queryValue(QSettings::UserScope, "Kinds", key, "def"), "def") << key;
+    }
+    settings::setValue(QSettings::UserScope, "Kinds", "other", "x");
+    {
+        const Registry registry = openIni(files[0]);
+        const Key group(registry, "G");
+        HRESULT status = S_OK;
+        registry->GetString(group, u"mine", &status);
+        EXPECT_EQ(status, E_INVALIDARG);
+        EXPECT_EQ(registry->SetString(group, u"other", u"x"), S_OK);
+        EXPECT_EQ(registry->Save(), S_OK);
+    }
+    for (const QString& file : files) {
+        const QByteArray saved = readFile(file);
+        EXPECT_TRUE(saved.contains("other=x")) << file;
+        for (const char* line : kAbsentForQt)
+            EXPECT_TRUE(saved.contains(line)) << file << ": " << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SettingsValues, testing::ValuesIn(valueKinds()),
+                         [](const auto& info) { return info.param.name.toStdString(); });
 
 } // namespace
 } // namespace crux::test

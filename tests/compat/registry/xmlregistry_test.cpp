@@ -53,6 +53,9 @@ TEST(XmlRegistry, TheReaderTakesMoreThanTheWriterMakes)
         {"\xEF\xBB\xBF<REGISTRY _a='é'>text<key _b='&#xa;' ID='K'/></REGISTRY>", {"a=é", "K:b=\n"}},
         {"<top xa='1' _a='2'><_Sub _b='3'/></top>", {"op:a=1", "op:a=2", "op\\Sub:b=3"}},
         {utf16("<registry _a='1'/>") + QByteArray(5, 0), {"a=1"}},
+        {utf16("<registry _a='1'/>") + '<', {"a=1"}},
+        {"<registry _a='1'/>\ntrailing text &amp; more", {"a=1"}},
+        {"<_x _a='1'/> text between <_y _b='2'/> and after", {"x:a=1", "y:b=2"}},
     };
     for (const auto& [content, values] : cases) {
         SCOPED_TRACE(content.toStdString());
@@ -75,7 +78,8 @@ TEST(XmlRegistry, ADamagedFileOpensButIsNeverOverwritten)
         start + "</registry>" + '\0' + "<key/>",
         start + "<key id='\xE9'/></registry>",
         start + nestedKeys(100'000).mid(10),
-        utf16(start + "</registry>") + '<',
+        start + "</registry>text &bad; entity",
+        start + "</registry>text <!-- and a comment -->",
     };
     for (const QByteArray& content : cases) {
         SCOPED_TRACE(content.left(80).toStdString());

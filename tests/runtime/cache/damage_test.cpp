@@ -174,7 +174,8 @@ open(keys_path, "wb").write(keys)
 open(values_path, "wb").write(values)
 )";
 
-TEST_F(CacheDamage, AValueNestedBeyondTheBoundIsADamagedRecord)
+// A refused value is a miss for its own key: the files keep every record as it was.
+TEST_F(CacheDamage, AValueNestedBeyondTheBoundIsAMissForItsKeyAlone)
 {
     const QString deepest = QString::number(kMaxNestingDepth);
     const QString tooDeep = QString::number(kMaxNestingDepth + 1);
@@ -191,9 +192,17 @@ TEST_F(CacheDamage, AValueNestedBeyondTheBoundIsADamagedRecord)
         value = value.toList().value(0);
     EXPECT_EQ(value, 7);
 
+    const QByteArray values = test::readFile(valuesPath());
     set("new", 1);
     flush();
-    EXPECT_EQ(stored().keys(), QStringList({deepest, "new"}));
+    QFile keys(keysPath());
+    ASSERT_TRUE(keys.open(QIODevice::ReadOnly));
+    QStringList stored = decodeIndex(keys).value_or(Index()).keys();
+    QStringList expected{deepest, tooDeep, "40000", "new"};
+    stored.sort();
+    expected.sort();
+    EXPECT_EQ(stored, expected);
+    EXPECT_TRUE(test::readFile(valuesPath()).startsWith(values));
 }
 
 // Written without the library: a sparse record of zeros, which `count` keys name, and after it a

@@ -3,8 +3,11 @@
 #include <crux/runtime/identity.h>
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 
+#include <memory>
 #include <thread>
 
 namespace crux::cache {
@@ -81,6 +84,37 @@ TEST_F(CacheExit, AnImageIsSavedAfterTheApplicationIsGone)
 
     EXPECT_EQ(get("at exit").value<QImage>(), image);
     EXPECT_EQ(get("cleared").value<QImage>(), image);
+}
+
+// A forked child saves the values that it queued, and leaves those of its parent to it.
+TEST_F(CacheExit, AChildSavesOnlyTheValuesThatItQueued)
+{
+    set("parent's", 1);
+    ASSERT_TRUE(test::runForked([] { set("child's", 2); }));
+    EXPECT_EQ(stored(), QVariantMap({{"child's", 2}}));
+    flush();
+    EXPECT_EQ(stored(), QVariantMap({{"child's", 2}, {"parent's", 1}}));
+}
+
+// A rewrite of damaged files from memory moves the bytes of each value, never the value: a copy of
+// a cursor needs its application object, which is gone by then.
+TEST_F(CacheExit, DamagedFilesAreRewrittenWithACursorOnceItsApplicationIsGone)
+{
+    qputenv("QT_QPA_PLATFORM", "minimal");
+    ASSERT_TRUE(test::runForked([] {
+        init("Tallowin", "Rudezo", "6.0", "writer");
+        auto application = std::make_unique<QGuiApplication>(test::argc, test::argv);
+        set("cursor", QCursor(Qt::WaitCursor));
+        application.reset();
+        test::writeFile(keysPath(), QByteArray::fromHex("ffffffff"));
+        set("after", 1);
+        flush();
+    }));
+
+    EXPECT_EQ(get("after"), 1);
+    // The key of the cursor, as a stream writes it.
+    EXPECT_TRUE(
+        test::readFile(keysPath()).contains(QByteArray::fromHex("0063007500720073006f0072")));
 }
 
 } // namespace

@@ -2,66 +2,26 @@
 
 #include "runtime/cache/cache_p.h"
 #include "runtime/cache/format.h"
+#include "support/valuekinds.h"
 
 #include <QBitmap>
-#include <QBrush>
 #include <QCursor>
-#include <QDateTime>
 #include <QEasingCurve>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeySequence>
-#include <QPainter>
-#include <QPalette>
-#include <QPen>
 #include <QPixmap>
-#include <QPolygon>
-#include <QRegion>
-#include <QTextCharFormat>
-#include <QTimeZone>
 
 namespace crux::cache {
 namespace {
 
-struct Measure {
-    QString unit;
-    double amount = 0;
-};
-
-QDataStream& operator<<(QDataStream& stream, const Measure& measure)
-{
-    return stream << measure.unit << measure.amount;
-}
-
-QDataStream& operator>>(QDataStream& stream, Measure& measure)
-{
-    return stream >> measure.unit >> measure.amount;
-}
-
-} // namespace
-} // namespace crux::cache
-
-Q_DECLARE_METATYPE(crux::cache::Measure)
-
-namespace crux::cache {
-namespace {
+// The form that the cache stores; Qt writes a font's families only from 5.13 on.
+constexpr auto kForm = QDataStream::Qt_5_12;
 
 class CacheValues : public CacheTest
 {
 protected:
-    // Values that Qt cannot compare are compared by what Qt writes for them. A bitmap that is
-    // made anew differs in the bits that pad its rows: it compares by its pixels.
-    static QByteArray pixelsOrWritten(const QVariant& value)
-    {
-        if (value.userType() != QMetaType::QBitmap)
-            return test::streamed(value);
-        return test::streamed(
-            QVariant(value.value<QBitmap>().toImage().convertToFormat(QImage::Format_RGB32)));
-    }
-
     // Changes the last byte of the record of `key`, which then fails its checksum.
     static void damageRecordOf(const QString& key)
     {
@@ -78,59 +38,32 @@ protected:
 
 QPixmap pixmapOf(int size, QColor color)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(color);
-    QPainter(&pixmap).drawEllipse(1, 1, size - 2, size - 2);
-    return pixmap;
+    return test::pixmapOf(size, size, color);
 }
 
-QVariantMap valuesOfEveryKind()
-{
-    QIcon icon;
-    for (const int size : {16, 32, 64, 256})
-        icon.addPixmap(pixmapOf(size, Qt::darkRed));
-    QLinearGradient gradient(0, 0, 10, 10);
-    gradient.setColorAt(0, Qt::red);
-    gradient.setColorAt(1, Qt::blue);
-    QPen pen(QBrush(gradient), 3, Qt::DashLine);
-    pen.setDashPattern({2, 3, 5, 7});
-    QTextCharFormat format;
-    format.setFont(QFont("Serif", 14));
-    QFont font("Sans", 12);
-    font.setFamilies({"Sans", "Noto Sans"});
-    return {
-        {"fonts", QVariantList{font, QFont("Mono", 9, QFont::Bold)}},
-        {"key", QKeySequence("Ctrl+Shift+S")},
-        {"keys", QVariantMap{{"chord", QKeySequence("Ctrl+K, Ctrl+C")}}},
-        {"pixmap", pixmapOf(48, Qt::cyan)},
-        {"icon", icon},
-        {"pen", pen},
-        {"polygon", QPolygon(QVector<QPoint>{{0, 0}, {10, 0}, {5, 8}})},
-        {"palette", QPalette(Qt::darkBlue)},
-        {"region", QRegion(0, 0, 30, 30, QRegion::Ellipse)},
-        {"format", QTextFormat(format)},
-        {"curve", QEasingCurve(QEasingCurve::OutBounce)},
-        {"cursor", QCursor(Qt::IBeamCursor)},
-        {"time", QDateTime(QDate(2025, 10, 26), QTime(2, 30), QTimeZone("Europe/Paris"))},
-        {"image", pixmapOf(300, Qt::yellow).toImage()},
-        {"measure", QVariant::fromValue(Measure{"cm", 2.5})},
-    };
-}
-
+// Each process of its own, with Qt and the library loaded elsewhere: what holds only in the
+// process that wrote a value, such as the address of a curve's function, is not carried over. The
+// writer saves at exit, once its application has gone.
 TEST_F(CacheValues, EveryKindOfValueComesBackInTheNextProcess)
 {
     const QGuiApplication app(test::argc, test::argv);
-    qRegisterMetaTypeStreamOperators<Measure>("crux::cache::Measure");
-    const QVariantMap values = valuesOfEveryKind();
-    setInAnotherProcess(values);
-
-    for (auto value = values.begin(); value != values.end(); ++value) {
-        SCOPED_TRACE(value.key());
-        const QVariant read = get(value.key());
-        EXPECT_EQ(read.userType(), value->userType());
-        EXPECT_EQ(test::streamed(read), test::streamed(*value));
+    test::registerHostType();
+    const std::vector<test::ValueKind> kinds = test::valueKinds();
+    if (test::currentStep() == "write") {
+        for (const test::ValueKind& kind : kinds)
+            set(kind.name, kind.make());
+        return;
     }
-    EXPECT_EQ(get("measure").value<Measure>().unit, "cm");
+    ASSERT_TRUE(test::runStep("write"));
+    for (const test::ValueKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const QVariant value = kind.make();
+        const QVariant read = get(kind.name);
+        EXPECT_EQ(read.userType(), value.userType());
+        EXPECT_EQ(test::comparable(read, kForm), test::comparable(value, kForm));
+    }
+    EXPECT_EQ(get("hostType").value<test::HostPoint>().y, 4);
+    EXPECT_EQ(get("curve").toEasingCurve(), QEasingCurve(QEasingCurve::InOutQuad));
 }
 
 // What only a process with a GUI can make, made anew in each process that compares them.
@@ -179,7 +112,7 @@ TEST_F(CacheValues, ValuesThatNeedAGuiStayStoredThroughAProcessWithoutOne)
             clearEngines();
             const QVariantMap values = valuesThatNeedAGui();
             for (auto value = values.begin(); value != values.end(); ++value)
-                EXPECT_EQ(pixelsOrWritten(get(value.key())), pixelsOrWritten(*value))
+                EXPECT_EQ(test::comparable(get(value.key())), test::comparable(*value))
                     << value.key();
             EXPECT_EQ(get("new"), 2);
             EXPECT_EQ(get("unread"), rewrites ? QVariant("def") : QVariant(1));
@@ -190,7 +123,7 @@ TEST_F(CacheValues, ValuesThatNeedAGuiStayStoredThroughAProcessWithoutOne)
     const QGuiApplication app(test::argc, test::argv);
     const QVariantMap values = valuesThatNeedAGui();
     for (auto value = values.begin(); value != values.end(); ++value)
-        EXPECT_EQ(pixelsOrWritten(get(value.key())), pixelsOrWritten(*value)) << value.key();
+        EXPECT_EQ(test::comparable(get(value.key())), test::comparable(*value)) << value.key();
 }
 
 // Written without the library: four PNG files of 20,000 by 20,000 pixels, which deflate shrinks

@@ -76,6 +76,14 @@ void printSizes(const Row& row, double ours, double peer)
     std::printf("| %s |\n", ours - peer <= row.goal ? "met" : "missed");
 }
 
+void printRatioOfSizes(const Row& row, double ours, double peer)
+{
+    constexpr double kMegabyte = 1e6;
+    std::printf("| %s | %.2f MB | `%s` | %.2f MB | %.2f | %.2f | %s |\n", row.job.c_str(),
+                ours / kMegabyte, row.peerName.c_str(), peer / kMegabyte, ours / peer, row.goal,
+                ours / peer <= row.goal ? "met" : "missed");
+}
+
 // As a benchmark, a size is filtered and repeated like a time.
 void registerSize(const std::string& name, ByteCount count)
 {
@@ -151,6 +159,14 @@ Footprint::Footprint(const char* job, ByteCount ours, const char* peerName, Byte
 Footprint::Footprint(const char* job, ByteCount ours, double allowance)
     : Footprint(job, ours, "", nullptr, allowance)
 {}
+
+Proportion::Proportion(const char* job, ByteCount ours, const char* peerName, ByteCount peer,
+                       double goal)
+{
+    const Row& row = rows().emplace_back(Row{job, peerName, goal, printRatioOfSizes});
+    registerSize(row.ourBenchmark(), ours);
+    registerSize(row.peerBenchmark(), peer);
+}
 
 Preparation::Preparation(void (*prepare)())
 {

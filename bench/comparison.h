@@ -28,6 +28,11 @@ struct Footprint {
     Footprint(const char* job, ByteCount ours, double allowance);
 };
 
+/// Adds a row of sizes whose goal is the highest ratio of ours over the peer's that we accept.
+struct Proportion {
+    Proportion(const char* job, ByteCount ours, const char* peerName, ByteCount peer, double goal);
+};
+
 /// Lays out files that a benchmark needs before the library first looks at the installation.
 struct Preparation {
     explicit Preparation(void (*prepare)());

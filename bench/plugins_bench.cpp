@@ -3,8 +3,13 @@
 #include <crux/product/des.h>
 
 #include "base/buildkeys.h"
+#include "base/xml/boundeddom.h"
 #include "product/plugins/pluginfiles.h"
 #include "support/pluginentries.h"
+
+#include <QFile>
+
+#include <malloc.h>
 
 namespace crux::bench {
 namespace {
@@ -69,6 +74,73 @@ QByteArray listOfEveryAttribute(int entries)
         xml += test::entryOfEveryAttribute(index);
     return enciphered(xml + "</plugins>\n");
 }
+
+// What no reading of a list can skip: deciphering it, and reading each token with the bounded
+// reader.
+bool decipherAndRead(QByteArray body)
+{
+    KDES().decrypt(QString::fromLatin1(buildkeys::kPluginKey.data(),
+                                       static_cast<int>(buildkeys::kPluginKey.size())),
+                   body);
+    return readBoundedXml(body, [](const QXmlStreamReader&) { return true; });
+}
+
+constexpr int kPublishedList = 10'000;
+
+const QByteArray& publishedListBody()
+{
+    static const QByteArray body = listOfEveryAttribute(kPublishedList);
+    return body;
+}
+
+void loadPublishedList(benchmark::State& state)
+{
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(parsePluginList(publishedListBody(), kEnv));
+}
+
+void readPublishedList(benchmark::State& state)
+{
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(decipherAndRead(publishedListBody()));
+}
+
+const Comparison reading("loading a plug-in list of 10,000 entries of every attribute",
+                         loadPublishedList, "deciphering and reading it", readPublishedList, 4.0);
+
+qint64 statusField(const char* name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("no /proc/self/status");
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(name))
+            return line.mid(static_cast<int>(qstrlen(name))).trimmed().chopped(3).toLongLong();
+    }
+    qFatal("no %s in /proc/self/status", name);
+}
+
+// How far the process's resident memory rises above where it stood while `work` runs. Freed
+// memory goes back first, so that one run cannot lend the next what it left.
+template <typename Work>
+double residentGrowth(Work work)
+{
+    constexpr double kKiB = 1024;
+    ::malloc_trim(0);
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+        qFatal("the peak of resident memory cannot be reset");
+    reset.close();
+    const qint64 before = statusField("VmRSS:");
+    benchmark::DoNotOptimize(work());
+    return static_cast<double>(statusField("VmHWM:") - before) * kKiB;
+}
+
+const Proportion readingMemory(
+    "peak memory of loading a plug-in list of 10,000 entries of every attribute",
+    [] { return residentGrowth([] { return parsePluginList(publishedListBody(), kEnv); }); },
+    "deciphering and reading it",
+    [] { return residentGrowth([] { return decipherAndRead(publishedListBody()); }); }, 4.0);
 
 // The largest lists that publishers make, some 48 MB, load in time that grows with their size.
 void loadLargestList(benchmark::State& state)

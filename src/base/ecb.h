@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/cryptopp.h"
+
 #include <QByteArray>
 
 #include <cryptopp/config.h>
@@ -13,6 +15,7 @@ namespace crux {
 template <typename Direction>
 void processBlocks(std::string_view key, QByteArray& blocks)
 {
+    prepareCryptoPP();
     const Direction cipher(reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size());
     for (int offset = 0; offset < blocks.size(); offset += Direction::BLOCKSIZE)
         cipher.ProcessBlock(reinterpret_cast<CryptoPP::byte*>(blocks.data() + offset));

@@ -1,5 +1,7 @@
 #include "base/rsaverify.h"
 
+#include "base/cryptopp.h"
+
 #include <QByteArray>
 
 #include <cryptopp/rsa.h>
@@ -45,6 +47,7 @@ bool verify(const std::string& key, const std::string& message, const std::strin
 bool Vek_RSAVerifyFile(const std::string& publicKey, const std::string& digest,
                        const std::string& signature)
 {
+    prepareCryptoPP();
     try {
         return verify(decodeHex(publicKey), digest, decodeHex(signature));
     } catch (const CryptoPP::Exception&) {

@@ -10,13 +10,16 @@
 //         ...; // not well-formed, or it asks for more work than its size can justify
 //
 // The bounds stop only work that grows faster than the file: a file of any size that is read in
-// time proportional to it is read whole.
+// time proportional to it is read whole. A reader that wants records rather than a document takes
+// the same checked tokens from readBoundedXml, and never pays for nodes it would throw away.
 
 #include "base/bounds.h"
 
 #include <QByteArray>
 #include <QDomDocument>
+#include <QXmlStreamReader>
 
+#include <functional>
 #include <optional>
 
 namespace crux {
@@ -39,5 +42,13 @@ constexpr qint64 kEntityTextPerCharacter = 4;
 /// The bytes are decoded once, and one reader checks that text and builds the document from it,
 /// so no second reading can see another document in the same bytes. Any thread may call it.
 std::optional<QDomDocument> parseBoundedDom(const QByteArray& xml);
+
+/// Takes each token of the reader in turn, and answers whether to read on.
+using XmlTokenSink = std::function<bool(const QXmlStreamReader& reader)>;
+
+/// Reads `xml` as parseBoundedDom does and hands each token that passes its checks to `take`, in
+/// document order. True when the whole text was read and is well-formed; false as soon as a check
+/// fails, the reader meets an error or `take` answers false, with the tokens taken until then.
+bool readBoundedXml(const QByteArray& xml, const XmlTokenSink& take);
 
 } // namespace crux

@@ -6,6 +6,7 @@
 #include "base/files/wholefile.h"
 #include "base/rsaverify.h"
 #include "base/xml/boundeddom.h"
+#include "runtime/tracescope.h"
 
 #include <QCryptographicHash>
 
@@ -21,18 +22,16 @@ QByteArray readPluginFile(const QString& path)
     return readWholeFile(path, kMaxFileSize).value_or(QByteArray());
 }
 
-std::optional<QDomDocument> loadEncryptedXml(QByteArray bytes)
+// The records that `reader` builds from the enciphered `bytes`, or nothing when they do not
+// decipher, are not well-formed or are refused by the reader.
+std::optional<QList<KPluginInfo>> readEnciphered(QByteArray bytes, PluginRecordReader reader)
 {
-    if (!KDES().decrypt(QString::fromStdString(std::string(buildkeys::kPluginKey)), bytes))
+    if (!KDES().decrypt(QString::fromStdString(std::string(buildkeys::kPluginKey)), bytes)
+        || !readBoundedXml(
+            bytes, [&reader](const QXmlStreamReader& token) { return reader.take(token); })) {
         return std::nullopt;
-    return parseBoundedDom(bytes);
-}
-
-bool isListFor(const KPluginEnv& env, const QDomElement& root)
-{
-    return root.tagName().compare(QLatin1String("plugins"), Qt::CaseInsensitive) == 0
-           && env.matchDistribNumber(root.attribute(QStringLiteral("include_dictnum")).trimmed(),
-                                     root.attribute(QStringLiteral("exclude_dictnum")).trimmed());
+    }
+    return reader.records();
 }
 
 } // namespace
@@ -56,21 +55,18 @@ std::optional<QByteArray> verifySignedFile(const QString& path)
 
 std::optional<QList<KPluginInfo>> parsePluginList(const QByteArray& body, const KPluginEnv& env)
 {
-    const std::optional<QDomDocument> document = loadEncryptedXml(body);
-    if (!document || !isListFor(env, document->documentElement()))
-        return std::nullopt;
-    return _doParseConfig(document->documentElement());
+    static const PerfProxy::KEnvState traceIds("_doParseConfig", "");
+    const TraceScope trace(traceIds);
+    return readEnciphered(body, PluginRecordReader(env));
 }
 
 std::optional<KPluginInfo> readPluginAttr(const QString& dir)
 {
-    const std::optional<QDomDocument> document =
-        loadEncryptedXml(readPluginFile(dir + u'/' + kAttributeFileName));
-    if (!document)
+    const std::optional<QList<KPluginInfo>> records =
+        readEnciphered(readPluginFile(dir + u'/' + kAttributeFileName), PluginRecordReader());
+    if (!records)
         return std::nullopt;
-    KPluginInfo record;
-    parsePluginAttr(document->documentElement(), record);
-    return record;
+    return records->value(0);
 }
 
 } // namespace crux

@@ -1,6 +1,11 @@
 #include "product/plugins/plugininfo.h"
 
-#include "runtime/tracescope.h"
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 namespace crux {
 namespace {
@@ -61,40 +66,89 @@ void fillIn(QString& url, const QString& placeholder, const QString& value)
         url.replace(placeholder, value);
 }
 
-QList<QDomElement> childElements(const QDomElement& parent, const char* tag,
-                                 Qt::CaseSensitivity sensitivity = Qt::CaseSensitive)
+constexpr std::size_t kAttributeCount = std::size(kAttributes);
+
+// The element attributes by name, so that an element costs a search of its own attributes alone.
+const std::array<const Attribute*, kAttributeCount>& attributesByName()
 {
-    QList<QDomElement> children;
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.tagName().compare(QLatin1String(tag), sensitivity) == 0)
-            children << child;
-    }
-    return children;
+    static const auto sorted = [] {
+        std::array<const Attribute*, kAttributeCount> byName;
+        std::transform(std::begin(kAttributes), std::end(kAttributes), byName.begin(),
+                       [](const Attribute& attribute) { return &attribute; });
+        std::sort(byName.begin(), byName.end(), [](const Attribute* left, const Attribute* right) {
+            return std::strcmp(left->name, right->name) < 0;
+        });
+        return byName;
+    }();
+    return sorted;
 }
 
-QStringList listedFiles(const QDomElement& element)
+const Attribute* attributeNamed(QStringView name)
 {
-    const QString path = QStringLiteral("path");
-    QStringList files;
-    for (const QDomElement& content : childElements(element, "content")) {
-        for (const QDomElement& file : childElements(content, "file")) {
-            if (file.hasAttribute(path))
-                files << file.attribute(path);
-        }
-    }
-    return files;
+    const auto& byName = attributesByName();
+    const auto found = std::lower_bound(
+        byName.begin(), byName.end(), name, [](const Attribute* attribute, QStringView wanted) {
+            return wanted.compare(QLatin1String(attribute->name)) > 0;
+        });
+    return found != byName.end() && name.compare(QLatin1String((*found)->name)) == 0 ? *found
+                                                                                     : nullptr;
 }
 
 // Taken as written: neither trimmed nor decoded.
-KPluginInfo defaultsOf(const QDomElement& root)
+KPluginInfo defaultsOf(const QXmlStreamAttributes& root)
 {
     KPluginInfo defaults;
     for (const Attribute& attribute : kAttributes) {
         if (attribute.defaultName)
-            defaults.*attribute.field = root.attribute(QLatin1String(attribute.defaultName));
+            defaults.*attribute.field = root.value(QLatin1String(attribute.defaultName)).toString();
     }
     return defaults;
+}
+
+// Lists repeat most values from one entry to the next; a record that holds the same text as the
+// one before it keeps no copy of its own.
+void shareEqualValues(KPluginInfo& record, const KPluginInfo& previous)
+{
+    for (const Attribute& attribute : kAttributes) {
+        QString& value = record.*attribute.field;
+        const QString& before = previous.*attribute.field;
+        if (!value.isEmpty() && value == before)
+            value = before;
+    }
+}
+
+bool isNamed(const QXmlStreamReader& reader, const char* name,
+             Qt::CaseSensitivity sensitivity = Qt::CaseSensitive)
+{
+    return reader.qualifiedName().compare(QLatin1String(name), sensitivity) == 0;
+}
+
+// Qt's reading of a format costs microseconds, and a lookup may ask for the expiry of each entry
+// that it passes. A valid time of exactly the written shape, the only one that publishers write, is
+// read here to the same result: a local time, invalid where the clocks skip it.
+std::optional<QDateTime> plainTime(const QString& text)
+{
+    constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != static_cast<int>(kShape.size()))
+        return std::nullopt;
+    for (int index = 0; index < text.size(); ++index) {
+        const QChar unit = text[index];
+        const bool fits = kShape[index] == 'd' ? u'0' <= unit && unit <= u'9'
+                                               : unit == QLatin1Char(kShape[index]);
+        if (!fits)
+            return std::nullopt;
+    }
+    const auto number = [&text](int at, int digits) {
+        int value = 0;
+        for (int index = at; index < at + digits; ++index)
+            value = 10 * value + (text[index].unicode() - u'0');
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
 }
 
 } // namespace
@@ -111,39 +165,87 @@ bool KPluginInfo::isUsable(const KPluginEnv& env) const
            && !isExpired() && env.matchDistribNumber(include_dictnum, exclude_dictnum);
 }
 
-void parsePluginAttr(const QDomElement& element, KPluginInfo& record)
+void parsePluginAttr(const QXmlStreamAttributes& attributes, KPluginInfo& record)
 {
     for (const Attribute& attribute : kAttributes) {
-        const QString name = QLatin1String(attribute.name);
-        if (element.hasAttribute(name) || attribute.absent == Absent::Empties)
-            record.*attribute.field = element.attribute(name).trimmed();
+        if (attribute.absent == Absent::Empties)
+            (record.*attribute.field).clear();
+    }
+    for (const QXmlStreamAttribute& given : attributes) {
+        if (const Attribute* const attribute = attributeNamed(given.qualifiedName()))
+            record.*attribute->field = given.value().trimmed().toString();
     }
     // The text ends at the first zero byte.
-    if (element.hasAttribute(QStringLiteral("params")))
+    if (attributes.hasAttribute(QLatin1String("params")))
         record.params = QString::fromUtf8(QByteArray::fromBase64(record.params.toUtf8()));
 
     fillIn(record.url, QStringLiteral("$plugin_diffversion$"), {});
     fillIn(record.url, QStringLiteral("$plugin_name$"), record.name);
     fillIn(record.url, QStringLiteral("$plugin_version$"), record.version);
-    record.files += listedFiles(element);
 }
 
-QList<KPluginInfo> _doParseConfig(const QDomElement& root)
-{
-    static const PerfProxy::KEnvState traceIds("_doParseConfig", "");
-    const TraceScope trace(traceIds);
+PluginRecordReader::PluginRecordReader(const KPluginEnv& env) : m_env(&env), m_recordDepth(2) {}
 
-    const KPluginInfo defaults = defaultsOf(root);
-    QList<KPluginInfo> records;
-    for (const QDomElement& element : childElements(root, "plugin", Qt::CaseInsensitive)) {
-        records << defaults;
-        parsePluginAttr(element, records.last());
+PluginRecordReader::PluginRecordReader() : m_recordDepth(1) {}
+
+bool PluginRecordReader::take(const QXmlStreamReader& reader)
+{
+    switch (reader.tokenType()) {
+    case QXmlStreamReader::StartElement:
+        ++m_depth;
+        return startElement(reader);
+    case QXmlStreamReader::EndElement:
+        // What is below a level is only reached through a new element at that level, which sets
+        // the flag of the level afresh.
+        --m_depth;
+        return true;
+    default:
+        return true;
     }
-    return records;
+}
+
+bool PluginRecordReader::startElement(const QXmlStreamReader& reader)
+{
+    if (m_env && m_depth == 1) {
+        if (!isListFor(reader))
+            return false;
+        m_defaults = defaultsOf(reader.attributes());
+    } else if (m_depth == m_recordDepth) {
+        m_inRecord = !m_env || isNamed(reader, "plugin", Qt::CaseInsensitive);
+        if (m_inRecord)
+            startRecord(reader.attributes());
+    } else if (m_inRecord && m_depth == m_recordDepth + 1) {
+        m_inContent = isNamed(reader, "content");
+    } else if (m_inContent && m_depth == m_recordDepth + 2 && isNamed(reader, "file")) {
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (attributes.hasAttribute(QLatin1String("path")))
+            m_records.last().files << attributes.value(QLatin1String("path")).toString();
+    }
+    return true;
+}
+
+bool PluginRecordReader::isListFor(const QXmlStreamReader& root) const
+{
+    const QXmlStreamAttributes attributes = root.attributes();
+    return isNamed(root, "plugins", Qt::CaseInsensitive)
+           && m_env->matchDistribNumber(
+               attributes.value(QLatin1String("include_dictnum")).trimmed().toString(),
+               attributes.value(QLatin1String("exclude_dictnum")).trimmed().toString());
+}
+
+void PluginRecordReader::startRecord(const QXmlStreamAttributes& attributes)
+{
+    m_records << m_defaults;
+    KPluginInfo& record = m_records.last();
+    parsePluginAttr(attributes, record);
+    if (m_records.size() > 1)
+        shareEqualValues(record, m_records[m_records.size() - 2]);
 }
 
 QDateTime parsePluginTime(const QString& text)
 {
+    if (const std::optional<QDateTime> time = plainTime(text))
+        return *time;
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 

@@ -3,9 +3,9 @@
 #include "product/plugins/pluginenv.h"
 
 #include <QDateTime>
-#include <QDomElement>
 #include <QList>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 namespace crux {
 
@@ -53,12 +53,47 @@ struct KPluginInfo {
     QStringList files; ///< the "path" of each "file" element in a "content" element
 };
 
-/// Fills `record` from an element. The five fields from `name` to `host` always take the element's
-/// attribute, empty when it is absent; any other field keeps its value then.
-void parsePluginAttr(const QDomElement& element, KPluginInfo& record);
+/// Fills `record` from the attributes of an element. The five fields from `name` to `host` always
+/// take the element's attribute, empty when it is absent; any other field keeps its value then.
+void parsePluginAttr(const QXmlStreamAttributes& attributes, KPluginInfo& record);
 
-/// A record for each "plugin" element in the root of a list, over the defaults that the root gives.
-QList<KPluginInfo> _doParseConfig(const QDomElement& root);
+/// Builds records from the tokens of a plug-in file as a bounded reading of XML hands them over,
+/// without a document in between:
+///
+///     PluginRecordReader entries(env);
+///     if (readBoundedXml(xml, [&entries](const auto& reader) { return entries.take(reader); }))
+///         use(entries.records());
+///
+/// An element that describes a plug-in gives a record of its attributes (see `parsePluginAttr`)
+/// and of the "path" of each "file" element in its "content" elements. Equal values of records
+/// that follow one another share their text, as lists repeat most of theirs from entry to entry.
+class PluginRecordReader
+{
+public:
+    /// The entries of a list meant for `env`: a record for each "plugin" element in the root,
+    /// over the defaults that the root gives, once the root has shown that it is such a list.
+    explicit PluginRecordReader(const KPluginEnv& env);
+    /// The one record of an attribute file: its root, whatever its name.
+    PluginRecordReader();
+
+    /// Takes the next token. False when the root shows that the file is not a list for `env`.
+    bool take(const QXmlStreamReader& reader);
+
+    const QList<KPluginInfo>& records() const { return m_records; }
+
+private:
+    bool startElement(const QXmlStreamReader& reader);
+    bool isListFor(const QXmlStreamReader& root) const;
+    void startRecord(const QXmlStreamAttributes& attributes);
+
+    const KPluginEnv* m_env = nullptr; ///< null for an attribute file
+    int m_recordDepth;                 ///< where records stand; the root is at 1
+    int m_depth = 0;
+    bool m_inRecord = false;
+    bool m_inContent = false;
+    KPluginInfo m_defaults;
+    QList<KPluginInfo> m_records;
+};
 
 /// A local time written "yyyy-MM-dd hh:mm:ss", as `expired` and `time` are; else an invalid one.
 QDateTime parsePluginTime(const QString& text);

@@ -1,5 +1,7 @@
 #include "runtime/cache/format.h"
 
+#include "base/cryptopp.h"
+
 #include <QDataStream>
 #include <QtEndian>
 
@@ -67,6 +69,7 @@ void markOverlapsDamaged(Index& index)
 
 qint32 checksum(const QByteArray& record)
 {
+    prepareCryptoPP();
     CryptoPP::byte digest[CryptoPP::CRC32::DIGESTSIZE];
     CryptoPP::CRC32 crc;
     crc.Update(reinterpret_cast<const CryptoPP::byte*>(record.constData()), record.size());

@@ -1,12 +1,13 @@
 #include "product/plugins/pluginfiles.h"
 
-#include "base/xml/boundeddom.h"
 #include "product/plugins/publisher.h"
 #include "support/testing.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace crux {
 namespace {
@@ -80,11 +81,12 @@ TEST(PluginList, EntriesAreTrimmedAndDecodedButTheRootsDefaultsAreNot)
 
 TEST(PluginAttributes, TheFirstFiveAreAlwaysReadAndTheOthersOnlyWhenPresent)
 {
-    const std::optional<QDomDocument> document = parseBoundedDom("<a version=' 2 ' tag=' t '/>");
-    ASSERT_TRUE(document);
+    QXmlStreamAttributes attributes;
+    attributes.append(QStringLiteral("version"), QStringLiteral(" 2 "));
+    attributes.append(QStringLiteral("tag"), QStringLiteral(" t "));
     KPluginInfo record;
     record.name = record.host = record.desc = record.tag = "before";
-    parsePluginAttr(document->documentElement(), record);
+    parsePluginAttr(attributes, record);
     EXPECT_EQ((QStringList{record.name, record.version, record.host, record.desc, record.tag}),
               (QStringList{"", "2", "", "before", "t"}));
 }
@@ -130,6 +132,26 @@ TEST(PluginAttributes, ADamagedOrForgedFileIsRefused)
     EXPECT_FALSE(readPluginAttr("copy"));
 }
 
+// Entries are read one after another from the same stream of tokens, so none may keep another's.
+TEST(PluginList, EachEntryHasTheFilesOfItsOwnContentAlone)
+{
+    const QList<KPluginInfo> list = parseList(R"(<plugins>
+            <plugin name="a" type="t"><content><file path="a1"/><file path="a2"/></content>
+                <other><file path="no"/><content><file path="no"/></content></other></plugin>
+            <other><content><file path="no"/></content></other>
+            <plugin name="b" type="t"/>
+            <plugin name="c" type="u"><content><content><file path="no"/></content></content>
+                <content><file path="c1"/></content></plugin>
+        </plugins>)")
+                                        .value();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].files, (QStringList{"a1", "a2"}));
+    EXPECT_EQ(list[1].files, QStringList());
+    EXPECT_EQ(list[2].files, QStringList{"c1"});
+    EXPECT_EQ((QStringList{list[0].type, list[1].type, list[2].type}),
+              (QStringList{"t", "t", "u"}));
+}
+
 // A record holds what its element says, and never what a document type declares for it.
 TEST(PluginAttributes, DefaultsOfTheDocumentTypeAreNotTaken)
 {
@@ -164,6 +186,43 @@ TEST(PluginAttributes, PlaceholdersCannotMultiplyWithoutBound)
                            + QByteArray("$plugin_version$").repeated(2000) + "' version='"
                            + QByteArray(2000, '1') + "'/>";
     EXPECT_LT(readAttributes(test::enciphered(xml)).value().url.size(), xml.size());
+}
+
+// Qt's reading of the format is the oracle, in a zone whose clocks skip an hour and repeat one.
+TEST(PluginTimes, AreReadAsQtReadsTheirFormat)
+{
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    ::tzset();
+    QStringList texts{"",
+                      "+021-01-01 00:00:00",
+                      "2021-1-01 00:00:00",
+                      " 2021-01-01 00:00:00",
+                      "2021-01-01 00:00:00 ",
+                      "2021-01-01T00:00:00",
+                      "2021-01-01 00:00",
+                      QString::fromUtf8("\uFF12021-01-01 00:00:00")};
+    for (const char* year : {"0000", "0001", "1970", "2021", "9999"}) {
+        for (int month = 0; month <= 13; ++month) {
+            for (const char* day : {"00", "01", "28", "29", "30", "31", "32"}) {
+                for (const char* time :
+                     {"00:00:00", "02:30:00", "23:59:59", "24:00:00", "12:60:00", "12:00:60"}) {
+                    texts << QString("%1-%2-%3 %4")
+                                 .arg(year)
+                                 .arg(month, 2, 10, QChar(u'0'))
+                                 .arg(day, time);
+                }
+            }
+        }
+    }
+    for (const QString& text : texts) {
+        const QDateTime ours = parsePluginTime(text);
+        const QDateTime qts = QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss");
+        ASSERT_EQ(ours.isValid(), qts.isValid()) << qPrintable(text);
+        if (qts.isValid()) {
+            EXPECT_EQ(ours.toMSecsSinceEpoch(), qts.toMSecsSinceEpoch()) << qPrintable(text);
+            EXPECT_EQ(ours.timeSpec(), qts.timeSpec()) << qPrintable(text);
+        }
+    }
 }
 
 } // namespace

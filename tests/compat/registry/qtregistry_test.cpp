@@ -117,7 +117,9 @@ TEST(SettingsRegistry, TheNextProcessReadsBackEveryFileOfAnySize)
         qint64 bytes;
     } files[] = {
         {"4,200 values in one key", 1, 4200, 80'000},
-        {"100 keys of 500 values", 100, 500, 900'000},
+        {"100,000 values in one key", 1, 100'000, 2'000'000},
+        {"10 keys of 10,000 values", 10, 10'000, 2'000'000},
+        {"100 keys of 3,000 values", 100, 3000, 6'000'000},
         {"300,000 keys", 300'000, 1, 12'000'000},
     };
     for (const auto& file : files) {

@@ -33,11 +33,17 @@ void SettingsStore::open(std::unique_ptr<QSettings> settings)
     m_isCfg = m_settings->format() == cfgformat::id();
 }
 
+// A file that is only read is read once, without waiting, into a private copy: Qt's own open of
+// the path would wait on a FIFO put there after the look.
 HRESULT SettingsStore::openCfgFile(const QString& path, bool readOnly)
 {
     if (cfgformat::id() == QSettings::InvalidFormat || !QFileInfo(path).isFile())
         return E_FAIL;
     m_isReadOnly = readOnly;
+    if (readOnly) {
+        const std::optional<QByteArray> xml = readWholeFile(path);
+        return xml && openTemporaryCopy(*xml) ? S_OK : E_FAIL;
+    }
     m_settings = std::make_unique<QSettings>(path, cfgformat::id());
     m_isCfg = true;
     return S_OK;

@@ -1,5 +1,7 @@
 #include "compat/compatfixtures.h"
 
+#include "base/comobject.h"
+#include "compat/registry/qtregistry.h"
 #include "compat/registry/registrybase.h"
 
 #include <QCoreApplication>
@@ -301,6 +303,21 @@ TEST(SettingsRegistry, AReadOnlyRegistryKeepsItsChangesToItself)
     EXPECT_EQ(dump(openCached(path)), QStringList("a=1"));
     EXPECT_EQ(readFile(path), kOneValue);
     EXPECT_EQ(stream.content, kOneValue);
+}
+
+// Read once without waiting into a private copy: a FIFO put at the file after a look holds no
+// reader up.
+TEST(SettingsRegistry, AFifoSwappedInAtAReadOnlyFileKeepsNoReaderWaiting)
+{
+    const QString path = homePath("swapped.cfg");
+    const auto read = [&] {
+        const ComPtr<KQtRegistry> registry(new mbx::KCountObject<KQtRegistry>);
+        if (registry->OpenFile(units(path), true) == S_OK)
+            registry->GetString(registry->GetRootKey(), u"a", nullptr);
+    };
+    EXPECT_EQ(readersKeptWaitingBySwappedFifo(path, kOneValue, read), 0);
+    const Registry registry = openCached(path, 0, 1);
+    EXPECT_EQ(QString::fromUtf16(registry->GetString(registry->GetRootKey(), u"a", nullptr)), "1");
 }
 
 TEST(SettingsRegistry, AStreamThatCannotBeReadIsNotTakenForAnEmptyOne)

@@ -14,12 +14,18 @@ std::optional<XmlOutline> outlineOf(const std::optional<QString>& text)
     return text ? outlineXml(*text) : std::nullopt;
 }
 
-qint64 entityText(const QXmlStreamEntityDeclarations& declarations, const XmlOutline& outline)
+// What expanding the entities costs: their text, and the comparisons that Qt's reader makes among
+// the attributes of a tag in that text, whole, since an entity is never read in pieces.
+qint64 entityWork(const QXmlStreamEntityDeclarations& declarations, const XmlOutline& outline)
 {
-    qint64 text = 0;
-    for (const QXmlStreamEntityDeclaration& declaration : declarations)
-        text += outline.entityUses.value(declaration.name()) * declaration.value().size();
-    return text;
+    qint64 work = 0;
+    for (const QXmlStreamEntityDeclaration& declaration : declarations) {
+        const QStringRef value = declaration.value();
+        const qint64 attributes = value.count(u'=');
+        work += outline.entityUses.value(declaration.name())
+                * (value.size() + attributes * (attributes - 1) / 2);
+    }
+    return work;
 }
 
 // Qt's reader lets through names that XML does not allow, such as "x\y".
@@ -66,7 +72,7 @@ bool BoundedXmlReader::accept()
 {
     switch (m_reader.tokenType()) {
     case QXmlStreamReader::DTD:
-        return entityText(m_reader.entityDeclarations(), *m_outline)
+        return entityWork(m_reader.entityDeclarations(), *m_outline)
                <= kFreeEntityText + kEntityTextPerCharacter * m_text->size();
     case QXmlStreamReader::StartElement:
         return takeStartElement();
@@ -85,11 +91,17 @@ bool BoundedXmlReader::takeStartElement()
         || !haveXmlNames(m_attributes))
         return false;
     ++m_depth;
+    // The reader reports each start tag just past its '>'. One that it passed by unreported would
+    // leave its pieces to be taken for elements, so the document is refused instead.
     const std::vector<SplitTag>& splitTags = m_outline->splitTags;
-    if (m_nextSplitTag == splitTags.size()
-        || splitTags[m_nextSplitTag].firstPieceEnd != m_reader.characterOffset())
+    if (m_nextSplitTag == splitTags.size())
         return true;
-    return takePieces(splitTags[m_nextSplitTag++].morePieces);
+    const qint64 offset = m_reader.characterOffset();
+    const SplitTag& next = splitTags[m_nextSplitTag];
+    if (offset != next.firstPieceEnd)
+        return offset < next.firstPieceEnd;
+    ++m_nextSplitTag;
+    return takePieces(next.morePieces);
 }
 
 // The pieces follow the first at once, each an empty element. Qt's reader compares the names
@@ -112,7 +124,8 @@ bool BoundedXmlReader::takePieces(int pieces)
     if (!take(m_attributes))
         return false;
     for (int piece = 0; piece < pieces; ++piece) {
-        if (m_reader.readNext() != QXmlStreamReader::StartElement)
+        if (m_reader.readNext() != QXmlStreamReader::StartElement
+            || m_reader.qualifiedName() != QChar(kPieceName))
             return false;
         const QXmlStreamAttributes attributes = m_reader.attributes();
         if (!haveXmlNames(attributes) || !take(attributes)

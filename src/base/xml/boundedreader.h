@@ -25,15 +25,15 @@
 namespace crux {
 
 /// The entities of a document together may add this much text, and four characters more for each
-/// character of the document.
+/// character of the document. A comparison of two attributes in their text counts as a character.
 constexpr qint64 kFreeEntityText = qint64{1} << 20;
 constexpr qint64 kEntityTextPerCharacter = 4;
 
 /// Reads one document. It refuses the document, and stops, where it is not well-formed, gives an
 /// element or attribute a name that XML does not allow, nests elements deeper than
 /// `kMaxNestingDepth`, or asks for more work than its size can justify: entities that stand for
-/// other entities or add more text than the bound above, or a document type that names a
-/// parameter entity.
+/// other entities or cost more than the bound above, or a document type that names a parameter
+/// entity.
 ///
 /// An element has the attributes written in it: the defaults and fixed values of an attribute-list
 /// declaration are never added, and values are never reshaped by the type it declares.

@@ -142,11 +142,11 @@ bool Scanner::tag()
             if (!literal(Place::Content))
                 return false;
             if (isStartTag && ++attributes % kAttributesPerPiece == 0 && attributeFollows()) {
-                // The bounded reader knows a piece by its place, not by its name.
                 const bool isFirst = !firstSplit;
                 if (isFirst)
                     firstSplit = m_edits.size();
-                m_edits.push_back({m_at, 0, QLatin1String(isFirst ? "><_" : "/><_")});
+                QString pieceStart = QLatin1String(isFirst ? "><" : "/><");
+                m_edits.push_back({m_at, 0, pieceStart.append(QChar(kPieceName))});
                 ++m_edits[*firstSplit].morePieces;
             }
             continue;

@@ -19,6 +19,10 @@ namespace crux {
 /// reader gives back to the tag, and whose names it compares through a hash.
 constexpr int kAttributesPerPiece = 64;
 
+/// The name of each piece after the first. The bounded reader knows a piece by its place, and
+/// checks its name.
+constexpr char16_t kPieceName = u'_';
+
 /// A start tag of the text that the reader reads in pieces: `<a x="1" y="2" z="3">` stands there,
 /// for pieces of two attributes, as `<a x="1" y="2"><_ z="3"/>`, and `<a x="1" y="2" z="3"/>` as
 /// `<a x="1" y="2"><_ z="3"/></a>`. Each piece after the first is an empty element of its own.

@@ -65,6 +65,8 @@ TEST(BoundedDom, DocumentsThatAskForWorkBeyondTheirSizeAreRefused)
         {"a parameter entity", "<!DOCTYPE a [<!ENTITY % p \"<!ATTLIST a desc CDATA 'v'>\"> %p;]>"
                                "<a/>"},
         {"a name XML forbids", "<a x\\y=''/>"},
+        {"a crowded tag in an entity",
+         "<!DOCTYPE a [<!ENTITY e \"" + crowdedTag(30'000) + "\">]><a>&e;</a>"},
     };
     for (const auto& document : documents)
         EXPECT_FALSE(parseBoundedDom(document.xml)) << document.name;

@@ -161,9 +161,10 @@ bool Scanner::tag()
     return true;
 }
 
+// An unterminated value leaves the scan past the end.
 bool Scanner::attributeFollows() const
 {
-    if (m_at == m_text.size() || !isXmlSpace(m_text[m_at]))
+    if (m_at >= m_text.size() || !isXmlSpace(m_text[m_at]))
         return false;
     qsizetype next = m_at;
     while (next < m_text.size() && isXmlSpace(m_text[next]))

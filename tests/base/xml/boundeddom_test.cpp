@@ -141,6 +141,7 @@ TEST(BoundedDom, ACrowdedTagIsOneElementWithEveryAttribute)
              tag + " / >",                                      // a broken end
              tag,                                               // none at all
              tag + " a=/>",                                     // an attribute without a value
+             crowdedTag(1023).chopped(2) + " z='",              // a last value that never ends
              "<r>" + tag + "></s>",                             // the wrong end tag
              "<r></r" + tag.mid(2) + ">",                       // an end tag with attributes
          }) {

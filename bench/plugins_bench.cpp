@@ -3,7 +3,7 @@
 #include <crux/product/des.h>
 
 #include "base/buildkeys.h"
-#include "base/xml/boundeddom.h"
+#include "base/xml/boundedreader.h"
 #include "product/plugins/pluginfiles.h"
 #include "support/pluginentries.h"
 
@@ -82,7 +82,10 @@ bool decipherAndRead(QByteArray body)
     KDES().decrypt(QString::fromLatin1(buildkeys::kPluginKey.data(),
                                        static_cast<int>(buildkeys::kPluginKey.size())),
                    body);
-    return readBoundedXml(body, [](const QXmlStreamReader&) { return true; });
+    BoundedXmlReader xml(body);
+    while (xml.readNext()) {
+    }
+    return xml.isComplete();
 }
 
 constexpr int kPublishedList = 10'000;
@@ -160,8 +163,8 @@ void loadLongListOfEveryAttribute(benchmark::State& state)
 const Comparison largest("loading a plug-in list of 60,000 entries of every attribute",
                          loadLargestList, "one of 20,000", loadLongListOfEveryAttribute, 3.5);
 
-// A forged file of 16 MiB, all of it tags of a thousand attributes each: Qt
-// would compare each attribute of a tag with all the others.
+// A forged file that is all tags of a thousand attributes each: Qt would compare each attribute of
+// a tag with all the others, and the bounded reading reads such a tag in pieces.
 QByteArray crowdedBody(qsizetype size)
 {
     QByteArray tag = "<plugin";
@@ -171,15 +174,27 @@ QByteArray crowdedBody(qsizetype size)
     return enciphered("<plugins>" + tag.repeated(size / tag.size()) + "</plugins>");
 }
 
-void refuseCrowdedList(benchmark::State& state)
+constexpr qsizetype kCrowdedList = qsizetype{2} << 20;
+constexpr int kCrowdedPieces = 4;
+
+void loadCrowdedList(benchmark::State& state)
 {
-    const QByteArray body = crowdedBody(qsizetype{16} << 20);
+    const QByteArray body = crowdedBody(kCrowdedList);
     for ([[maybe_unused]] auto iteration : state)
         benchmark::DoNotOptimize(parsePluginList(body, kEnv));
 }
 
-const Comparison crowding("refusing a list of 16 MiB crowded with attributes", refuseCrowdedList,
-                          "the list of 20,000 entries", loadLongList, 1.0);
+void loadCrowdedLists(benchmark::State& state)
+{
+    const QByteArray body = crowdedBody(kCrowdedList / kCrowdedPieces);
+    for ([[maybe_unused]] auto iteration : state) {
+        for (int list = 0; list < kCrowdedPieces; ++list)
+            benchmark::DoNotOptimize(parsePluginList(body, kEnv));
+    }
+}
+
+const Comparison crowding("loading a list of 2 MiB crowded with attributes", loadCrowdedList,
+                          "4 lists of 512 KiB", loadCrowdedLists, 1.3);
 
 } // namespace
 } // namespace crux::bench

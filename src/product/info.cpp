@@ -3,6 +3,7 @@
 #include <crux/runtime/dirs.h>
 #include <crux/runtime/identity.h>
 
+#include "base/ini/readonlyfile.h"
 #include "base/ini/settingsfile.h"
 #include "base/once.h"
 
@@ -17,17 +18,11 @@
 namespace crux::info {
 namespace {
 
-struct SetupFile {
-    std::mutex mutex;
-    QSettings settings{settingsFileName(dirs::rudezoConfigs() + QLatin1String("/setup.cfg")),
-                       ini::format(ini::Flavour::Ini)};
-};
-
+// Read again at each call.
 QVariant updaterValue(const QString& key, const QVariant& def)
 {
     const QString path = dirs::utility() + QLatin1String("/install.ini");
-    const QVariant value =
-        QSettings(settingsFileName(path), ini::format(ini::Flavour::Ini)).value(key);
+    const QVariant value = ini::ReadOnlyFile(path, ini::Encoding::Latin1).value(key);
     return value.isValid() ? value : def;
 }
 
@@ -53,10 +48,13 @@ QString version()
 
 QVariant setupConfig(QString key)
 {
-    static Once<SetupFile> kept;
-    SetupFile& file = kept.get();
-    const std::lock_guard lock(file.mutex);
-    return file.settings.value(key);
+    static Once<ini::ReadOnlyFile> kept;
+    return kept
+        .get([] {
+            return ini::ReadOnlyFile(dirs::rudezoConfigs() + QLatin1String("/setup.cfg"),
+                                     ini::Encoding::Latin1);
+        })
+        .value(key);
 }
 
 QString extraDistSrc()

@@ -1,8 +1,6 @@
 #include <crux/runtime/configsreader.h>
 
-#include "base/ini/settingsfile.h"
-
-#include <QSettings>
+#include "base/ini/readonlyfile.h"
 
 namespace crux {
 namespace {
@@ -14,21 +12,26 @@ QString keyInSection(const QString& key, const QString& section)
 
 } // namespace
 
+struct KConfigsReader::File {
+    ini::ReadOnlyFile settings;
+    QString group;
+
+    QString keyInGroup(const QString& key) const
+    {
+        return group.isEmpty() ? key : group + u'/' + key;
+    }
+};
+
 KConfigsReader::KConfigsReader(const QString& file, const QString& group)
-    : m_settings(
-        std::make_unique<QSettings>(settingsFileName(file), ini::format(ini::Flavour::Utf8)))
-{
-    m_settings->setFallbacksEnabled(false);
-    m_settings->beginGroup(group);
-}
+    : m_file(std::make_unique<const File>(File{{file, ini::Encoding::Utf8}, group}))
+{}
 
 KConfigsReader::~KConfigsReader() = default;
 
 QVariant KConfigsReader::value(const QString& key, const QString& section)
 {
-    // Qt would log a warning for an empty key.
     const QString storedKey = keyInSection(key, section);
-    return storedKey.isEmpty() ? QVariant() : m_settings->value(storedKey);
+    return storedKey.isEmpty() ? QVariant() : m_file->settings.value(m_file->keyInGroup(storedKey));
 }
 
 QVariantList KConfigsReader::array(const QString& key, const QString& section)
@@ -42,10 +45,10 @@ QVariantList KConfigsReader::storedArray(const QString& key, const QString& sect
     QVariantList elements;
     for (int number = 1;; ++number) {
         const QString name = key + u'[' + QString::number(number) + u']';
-        const QString storedKey = keyInSection(storedName(name), section);
-        if (!m_settings->contains(storedKey))
+        const QString storedKey = m_file->keyInGroup(keyInSection(storedName(name), section));
+        if (!m_file->settings.contains(storedKey))
             return elements;
-        elements.append(m_settings->value(storedKey));
+        elements.append(m_file->settings.value(storedKey));
     }
 }
 

@@ -88,6 +88,15 @@ TEST(Info, AnythingButARegularFileReadsAsAMissingOne)
     }
 }
 
+TEST(Info, AFifoSwappedInAtTheUpdatersFileKeepsNoReaderWaiting)
+{
+    const QString updater = test::scratchPath("installation/utility/install.ini");
+    const int waiting = test::readersKeptWaitingBySwappedFifo(
+        updater, "[update]\nInstallPerUser=true\n", [] { isInstallPerUser(); });
+    EXPECT_EQ(waiting, 0);
+    EXPECT_TRUE(isInstallPerUser());
+}
+
 TEST(Info, AValueThatCannotBeVouchedForReadsAsAMissingOne)
 {
     const QByteArray deep = "=" + test::nestedIniValue(100'000) + "\n";

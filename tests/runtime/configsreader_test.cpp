@@ -34,5 +34,16 @@ TEST(ConfigsReader, AnythingButARegularFileReadsAsAnEmptyOne)
     }
 }
 
+// The file is opened once, without waiting, and what was opened is looked at: a FIFO that takes
+// its place after any look holds no reader up.
+TEST(ConfigsReader, AFifoSwappedInAtTheFileKeepsNoReaderWaiting)
+{
+    const QString path = test::exePath("mui/de_DE/lang.conf");
+    const int waiting = test::readersKeptWaitingBySwappedFifo(
+        path, "[Language]\nName=de\n", [&] { KConfigsReader(path, "").value("Name", "Language"); });
+    EXPECT_EQ(waiting, 0);
+    EXPECT_EQ(KConfigsReader(path, "").value("Name", "Language"), "de");
+}
+
 } // namespace
 } // namespace crux

@@ -1,12 +1,14 @@
 #include "support/testing.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -191,6 +193,56 @@ bool runForkedUnlessItHangs(const std::function<void()>& body)
         ::alarm(kPatienceSeconds);
         body();
     });
+}
+
+int readersKeptWaitingBySwappedFifo(const QString& path, const QByteArray& content,
+                                    const std::function<void()>& read, int readers)
+{
+    constexpr int kSwapMs = 400;
+    constexpr int kPatienceMs = 3000;
+    writeFile(path, content);
+    const QByteArray target = QFile::encodeName(path);
+    const auto fork = [](const std::function<void()>& body) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            body();
+            std::_Exit(0);
+        }
+        return child;
+    };
+    const auto until = [](const QDeadlineTimer& deadline, const std::function<void()>& body) {
+        while (!deadline.hasExpired())
+            body();
+    };
+
+    const QDeadlineTimer swapping(kSwapMs);
+    std::vector<pid_t> waiting;
+    for (int reader = 0; reader < readers; ++reader)
+        waiting.push_back(fork([&] { until(swapping, read); }));
+    const pid_t swapper = fork([&] {
+        const QByteArray fifo = target + ".fifo", file = target + ".file";
+        until(swapping, [&] {
+            ::mkfifo(fifo, 0600);
+            ::rename(fifo, target);
+            writeFile(QFile::decodeName(file), content);
+            ::rename(file, target);
+        });
+    });
+    ::waitpid(swapper, nullptr, 0);
+
+    for (const QDeadlineTimer patience(kSwapMs + kPatienceMs);
+         !waiting.empty() && !patience.hasExpired();) {
+        waiting.erase(
+            std::remove_if(waiting.begin(), waiting.end(),
+                           [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) == child; }),
+            waiting.end());
+        ::usleep(1000);
+    }
+    for (const pid_t child : waiting) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return static_cast<int>(waiting.size());
 }
 
 const QStringList kNonRegularFiles{"fifo", "device", "folder"};

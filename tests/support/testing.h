@@ -89,6 +89,13 @@ QString putNonRegularFile(const QString& path, const QString& kind);
 /// Removes what stands at `path`, and never what a link there points to.
 void removeNonRegularFile(const QString& path);
 
+/// How many of `readers` forked copies of this process were kept waiting by a FIFO, while a regular
+/// file holding `content` and a FIFO change places at `path` by rename(), over and over: each copy
+/// calls `read` again and again for as long as the swaps go on, and must end soon after them. Those
+/// that do not are killed. Afterwards the file with `content` is at `path`.
+int readersKeptWaitingBySwappedFifo(const QString& path, const QByteArray& content,
+                                    const std::function<void()>& read, int readers = 8);
+
 /// Makes writes to files fail beyond `bytes`, as on a full disk, for the rest of the process.
 void limitFileSize(int bytes);
 

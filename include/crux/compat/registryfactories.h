@@ -50,6 +50,9 @@ CRUX_EXPORT HRESULT _XCreateRegFileEx2(const WCHAR* path, IKRegistry** out, BOOL
 /// `E_FAIL` when the file is missing, whatever `create` says. The same three arguments always give
 /// the first answer again: the same failure, or the same registry, which is saved at exit.
 ///
+/// A `readOnly` registry reads the file once, and never waits on it: a FIFO or device at the path
+/// is a missing file. Its changes stay in a private copy.
+///
 /// A value name without '_' is stored with one in front, so "x" and "_x" are the same value. Names
 /// and texts must be ones that XML allows.
 CRUX_EXPORT HRESULT _XCreateRegFileEx(const WCHAR* path, IKRegistry** out, BOOL create,

@@ -19,12 +19,11 @@
 
 #include <memory>
 
-class QSettings;
-
 namespace crux {
 
-/// Reads one file and never writes it. A missing or unreadable file reads as an empty one, and so
-/// does a FIFO, a device or a folder in its place.
+/// Reads one file, whole, when it is made, and never writes it. A missing or unreadable file reads
+/// as an empty one, and so does a FIFO, a device or a folder in its place: nothing there makes the
+/// reader wait.
 ///
 /// One thread at a time may use a reader.
 class CRUX_EXPORT KConfigsReader
@@ -48,7 +47,8 @@ protected:
 private:
     Q_DISABLE_COPY_MOVE(KConfigsReader)
 
-    const std::unique_ptr<QSettings> m_settings;
+    struct File;
+    const std::unique_ptr<const File> m_file;
 };
 
 } // namespace crux

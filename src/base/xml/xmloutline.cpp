@@ -55,10 +55,11 @@ bool makesReference(QStringView digits)
 }
 
 // A change that the reader's text makes to the text given: `length` characters at `at` become
-// `replacement`.
+// `replacement`. The change that ends the first piece of a split tag says how many follow.
 struct Edit {
     qsizetype at, length;
     QString replacement;
+    int morePieces = 0;
 };
 
 // Walks the text as a reader of XML would, as far as tags, literals and references go.
@@ -75,6 +76,8 @@ private:
 
     bool markup();
     bool tag();
+    bool attributeFollows() const;
+    void endPieces(qsizetype tagStart);
     bool documentType();
     bool attributeList();
     bool literal(Place place);
@@ -83,13 +86,12 @@ private:
     bool isAt(QStringView start) const { return m_text.mid(m_at).startsWith(start); }
     void skipPast(QStringView end);
     qsizetype skipName(qsizetype from) const;
-    QString textForReader() const;
+    QString textForReader();
 
     const QString& m_original;
     QStringView m_text;
     std::vector<Edit> m_edits; ///< in the order of the text
     qsizetype m_at = 0;
-    qint64 m_excessComparisons = 0;
     XmlOutline m_outline;
 };
 
@@ -125,30 +127,62 @@ bool Scanner::markup()
     return true;
 }
 
-// Every attribute has one '=' outside its value, and a value can hold no '<'. Qt's reader compares
-// each attribute of a tag with those before it, so what a tag costs beyond its own length is
-// counted, and the sum bounded.
+// Qt's reader compares each attribute of a tag with those before it, so a start tag that holds
+// more than a piece's worth goes on in more pieces. It is split only after a value that a space
+// and another attribute follow, so each piece is well-formed exactly when its part of the tag is.
 bool Scanner::tag()
 {
     const qsizetype start = m_at;
-    qint64 attributes = 0;
+    const bool isStartTag = !isAt(u"</");
+    int attributes = 0;
+    std::optional<std::size_t> firstSplit;
     for (++m_at; m_at < m_text.size() && m_text[m_at] != u'<';) {
         const QChar unit = m_text[m_at];
         if (unit == u'"' || unit == u'\'') {
             if (!literal(Place::Content))
                 return false;
+            if (isStartTag && ++attributes % kAttributesPerPiece == 0 && attributeFollows()) {
+                const bool isFirst = !firstSplit;
+                if (isFirst)
+                    firstSplit = m_edits.size();
+                QString pieceStart = QLatin1String(isFirst ? "><" : "/><");
+                m_edits.push_back({m_at, 0, pieceStart.append(QChar(kPieceName))});
+                ++m_edits[*firstSplit].morePieces;
+            }
             continue;
         }
         ++m_at;
-        if (unit == u'>')
+        if (unit == u'>') {
+            if (firstSplit)
+                endPieces(start);
             break;
-        attributes += unit == u'=';
+        }
     }
-    const qint64 comparisons = attributes * (attributes - 1) / 2;
-    const qint64 ownShare = kAttributeComparisonsPerCharacter * (m_at - start);
-    m_excessComparisons += std::max(qint64{0}, comparisons - ownShare);
-    return m_excessComparisons
-           <= kFreeAttributeComparisons + kAttributeComparisonsPerCharacter * m_text.size();
+    return true;
+}
+
+// An unterminated value leaves the scan past the end.
+bool Scanner::attributeFollows() const
+{
+    if (m_at >= m_text.size() || !isXmlSpace(m_text[m_at]))
+        return false;
+    qsizetype next = m_at;
+    while (next < m_text.size() && isXmlSpace(m_text[next]))
+        ++next;
+    return next < m_text.size() && m_text[next] != u'>' && m_text[next] != u'/'
+           && m_text[next] != u'<';
+}
+
+// The last piece is an empty element like the others, and an empty-element tag gets the end tag
+// of the element that its first piece starts.
+void Scanner::endPieces(qsizetype tagStart)
+{
+    if (m_text[m_at - 2] == u'/') {
+        const QStringView name = m_text.mid(tagStart + 1, skipName(tagStart + 1) - tagStart - 1);
+        m_edits.push_back({m_at, 0, QStringLiteral("</").append(name).append(u'>')});
+    } else {
+        m_edits.push_back({m_at - 1, 1, QStringLiteral("/>")});
+    }
 }
 
 bool Scanner::documentType()
@@ -261,7 +295,7 @@ qsizetype Scanner::skipName(qsizetype from) const
     return from;
 }
 
-QString Scanner::textForReader() const
+QString Scanner::textForReader()
 {
     if (m_edits.empty())
         return m_original;
@@ -270,6 +304,8 @@ QString Scanner::textForReader() const
     qsizetype copied = 0;
     for (const Edit& edit : m_edits) {
         text += m_text.mid(copied, edit.at - copied);
+        if (edit.morePieces > 0)
+            m_outline.splitTags.push_back({text.size() + 1, edit.morePieces});
         text += edit.replacement;
         copied = edit.at + edit.length;
     }

@@ -2,7 +2,7 @@
 
 #include "base/files/wholefile.h"
 #include "base/once.h"
-#include "base/xml/boundeddom.h"
+#include "base/xml/boundedreader.h"
 #include "compat/registry/registrybase.h"
 
 #include <QCryptographicHash>
@@ -27,23 +27,51 @@ QString below(const QString& prefix, const QString& name)
     return prefix.isEmpty() ? name : prefix + u'/' + name;
 }
 
-bool ReadXmlKey(const QDomElement& element, const QString& prefix, QSettings::SettingsMap& settings)
+void readValues(const QXmlStreamAttributes& attributes, const QString& prefix,
+                QSettings::SettingsMap& settings)
 {
-    // An id may hold slashes, which become levels of their own when the file is written.
-    if (prefix.count(u'/') >= kMaxKeyDepth)
-        return false;
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int index = 0; index < attributes.count(); ++index) {
-        const QDomAttr attribute = attributes.item(index).toAttr();
-        if (attribute.name() != kIdAttribute)
-            settings.insert(below(prefix, attribute.name()), attribute.value());
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        if (attribute.qualifiedName() != kIdAttribute)
+            settings.insert(below(prefix, attribute.qualifiedName().toString()),
+                            attribute.value().toString());
     }
-    for (QDomElement key = element.firstChildElement(kKeyElement); !key.isNull();
-         key = key.nextSiblingElement(kKeyElement)) {
-        if (!ReadXmlKey(key, below(prefix, key.attribute(kIdAttribute)), settings))
-            return false;
+}
+
+// The values of the root and of its key elements, in the order of the document, so that of two
+// values with one key the later counts. Elements of any other name are skipped with all that they
+// hold. The tokens are read without a document, whose attributes can be listed only at a cost
+// that grows with their number.
+std::optional<QSettings::SettingsMap> readSettings(BoundedXmlReader& reader)
+{
+    QSettings::SettingsMap settings;
+    std::vector<QString> keys; // the path of each open element that is read
+    int skipped = 0;           // the open elements inside one that is not
+    while (reader.readNext()) {
+        if (reader.tokenType() == QXmlStreamReader::EndElement) {
+            if (skipped > 0)
+                --skipped;
+            else
+                keys.pop_back();
+        }
+        if (reader.tokenType() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes& attributes = reader.attributes();
+        if (keys.empty()) {
+            if (reader.name() != kRootElement)
+                return std::nullopt;
+            keys.emplace_back();
+        } else if (skipped > 0 || reader.name() != kKeyElement) {
+            ++skipped;
+            continue;
+        } else {
+            keys.push_back(below(keys.back(), attributes.value(kIdAttribute).toString()));
+            // An id may hold slashes, which become levels of their own when the file is written.
+            if (keys.back().count(u'/') >= kMaxKeyDepth)
+                return std::nullopt;
+        }
+        readValues(attributes, keys.back(), settings);
     }
-    return true;
+    return reader.isComplete() ? std::optional(std::move(settings)) : std::nullopt;
 }
 
 // A key element as it will be written: its values in the order of their names, and its subkeys in
@@ -296,14 +324,10 @@ QSettings::Format id()
 
 std::optional<QSettings::SettingsMap> read(const QByteArray& xml)
 {
-    QSettings::SettingsMap settings;
     if (xml.isEmpty())
-        return settings;
-    const std::optional<QDomDocument> document = parseBoundedDom(xml);
-    if (!document || document->documentElement().tagName() != kRootElement
-        || !ReadXmlKey(document->documentElement(), QString(), settings))
-        return std::nullopt;
-    return settings;
+        return QSettings::SettingsMap();
+    BoundedXmlReader reader(xml);
+    return readSettings(reader);
 }
 
 QByteArray write(const QSettings::SettingsMap& settings)

@@ -134,13 +134,14 @@ HRESULT KQtRegistry::DeleteKey(HKEY parent, const WCHAR* path)
 
 const QStringList& KQtRegistry::listed(HKEY key, bool ofGroups, int index)
 {
-    const QString& group = groupOf(key);
-    if (index == 0 || m_listing.group != group || m_listing.ofGroups != ofGroups
-        || m_listing.generation != m_store.generation()) {
-        m_listing = {group, ofGroups, m_store.generation(),
-                     ofGroups ? m_store.childGroups(group) : m_store.childKeys(group)};
+    KQtRegKey& listedKey = keyOf(key);
+    KQtRegKey::Listing& listing = listedKey.listing;
+    if (index == 0 || listing.ofGroups != ofGroups || listing.generation != m_store.generation()) {
+        listing = {ofGroups, m_store.generation(),
+                   ofGroups ? m_store.childGroups(listedKey.group)
+                            : m_store.childKeys(listedKey.group)};
     }
-    return m_listing.names;
+    return listing.names;
 }
 
 const QStringList& KQtRegistry::listedGroups(HKEY key, int index)
@@ -157,7 +158,7 @@ const WCHAR* KQtRegistry::EnumKey(HKEY key, int index, HRESULT* status)
 {
     const bool exists = key && index >= 0 && index < listedGroups(key, index).size();
     setOptional(status, exists ? S_OK : E_INVALIDARG);
-    return exists ? fill(m_textBuffer, m_listing.names.at(index)) : m_textBuffer.data();
+    return exists ? fill(m_textBuffer, keyOf(key).listing.names.at(index)) : m_textBuffer.data();
 }
 
 // The settings below the group `from`, under the keys that they get below `to`.

@@ -9,7 +9,17 @@ namespace crux {
 
 /// What a handle of the settings registry points to.
 struct KQtRegKey {
+    /// The names of the key's last listing by index. Each listing costs as much as the key has
+    /// names, so a walk over a key's names reuses one, made afresh at index 0 and after any change.
+    /// Each key keeps its own, so that a walk over its subkeys may walk each of theirs on the way.
+    struct Listing {
+        bool ofGroups = false;
+        quint64 generation = 0;
+        QStringList names;
+    };
+
     QString group; ///< from the top of the file, without empty components
+    Listing listing{};
 };
 
 /// The registry whose keys are the groups of a `QSettings`.
@@ -46,7 +56,8 @@ protected:
 private:
     using ResultBuffer = std::array<WCHAR, 1024>;
 
-    static const QString& groupOf(HKEY key) { return reinterpret_cast<KQtRegKey*>(key)->group; }
+    static KQtRegKey& keyOf(HKEY key) { return *reinterpret_cast<KQtRegKey*>(key); }
+    static const QString& groupOf(HKEY key) { return keyOf(key).group; }
     static const WCHAR* fill(ResultBuffer& buffer, QStringView text);
 
     void appendStoredName(QString& setting, QStringView name) const;
@@ -61,17 +72,7 @@ private:
     const QStringList& listedValues(HKEY key, int index);
     const QStringList& listed(HKEY key, bool ofGroups, int index);
 
-    // The names of the last listing by index. Each listing costs as much as the key has names, so
-    // a walk over a key's names reuses one, made afresh at index 0 and after any change.
-    struct Listing {
-        QString group;
-        bool ofGroups = false;
-        quint64 generation = 0;
-        QStringList names;
-    };
-
     SettingsStore m_store;
-    Listing m_listing;
     KQtRegKey m_rootKey;
     QString m_setting; // the name of the setting that a change sets
     ResultBuffer m_textBuffer{};

@@ -87,11 +87,11 @@ const WCHAR* KQtRegistry::EnumValue(HKEY key, int index, const WCHAR** name, HRE
     setOptional(status, exists ? S_OK : E_INVALIDARG);
     if (!exists)
         return m_textBuffer.data();
-    setOptional(name, fill(m_nameBuffer, callersName(m_listing.names.at(index))));
+    const QString& stored = keyOf(key).listing.names.at(index);
+    setOptional(name, fill(m_nameBuffer, callersName(stored)));
     // Under the name that it has, which lacks the '_' when it came from a foreign file, or from a
     // name with '/' whose last part has none.
-    return fill(m_textBuffer,
-                m_store.value(joinPath(groupOf(key), m_listing.names.at(index))).toString());
+    return fill(m_textBuffer, m_store.value(joinPath(groupOf(key), stored)).toString());
 }
 
 HRESULT KQtRegistry::RenameValue(HKEY key, const WCHAR* oldName, const WCHAR* newName)

@@ -41,11 +41,17 @@ bool SettingsStore::isNamedAsOpened() const
     return !areQtGlobalsGone() || QFile::encodeName(m_settings->fileName()) == m_encodedName;
 }
 
+// A file that is only read is read once, without waiting, into a private copy: Qt's own open of
+// the path would wait on a FIFO put there after the look.
 HRESULT SettingsStore::openCfgFile(const QString& path, bool readOnly)
 {
     if (cfgformat::id() == QSettings::InvalidFormat || !QFileInfo(path).isFile())
         return E_FAIL;
     m_isReadOnly = readOnly;
+    if (readOnly) {
+        const std::optional<QByteArray> xml = readWholeFile(path);
+        return xml && openTemporaryCopy(*xml) ? S_OK : E_FAIL;
+    }
     open(std::make_unique<QSettings>(path, cfgformat::id()));
     return S_OK;
 }

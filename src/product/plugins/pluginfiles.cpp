@@ -5,7 +5,7 @@
 #include "base/buildkeys.h"
 #include "base/files/wholefile.h"
 #include "base/rsaverify.h"
-#include "base/xml/boundeddom.h"
+#include "base/xml/boundedreader.h"
 #include "runtime/tracescope.h"
 
 #include <QCryptographicHash>
@@ -26,11 +26,15 @@ QByteArray readPluginFile(const QString& path)
 // decipher, are not well-formed or are refused by the reader.
 std::optional<QList<KPluginInfo>> readEnciphered(QByteArray bytes, PluginRecordReader reader)
 {
-    if (!KDES().decrypt(QString::fromStdString(std::string(buildkeys::kPluginKey)), bytes)
-        || !readBoundedXml(
-            bytes, [&reader](const QXmlStreamReader& token) { return reader.take(token); })) {
+    if (!KDES().decrypt(QString::fromStdString(std::string(buildkeys::kPluginKey)), bytes))
         return std::nullopt;
+    BoundedXmlReader xml(bytes);
+    while (xml.readNext()) {
+        if (!reader.take(xml))
+            return std::nullopt;
     }
+    if (!xml.isComplete())
+        return std::nullopt;
     return reader.records();
 }
 

@@ -117,10 +117,10 @@ void shareEqualValues(KPluginInfo& record, const KPluginInfo& previous)
     }
 }
 
-bool isNamed(const QXmlStreamReader& reader, const char* name,
+bool isNamed(const BoundedXmlReader& reader, const char* name,
              Qt::CaseSensitivity sensitivity = Qt::CaseSensitive)
 {
-    return reader.qualifiedName().compare(QLatin1String(name), sensitivity) == 0;
+    return reader.name().compare(QLatin1String(name), sensitivity) == 0;
 }
 
 // Qt's reading of a format costs microseconds, and a lookup may ask for the expiry of each entry
@@ -188,7 +188,7 @@ PluginRecordReader::PluginRecordReader(const KPluginEnv& env) : m_env(&env), m_r
 
 PluginRecordReader::PluginRecordReader() : m_recordDepth(1) {}
 
-bool PluginRecordReader::take(const QXmlStreamReader& reader)
+bool PluginRecordReader::take(const BoundedXmlReader& reader)
 {
     switch (reader.tokenType()) {
     case QXmlStreamReader::StartElement:
@@ -204,7 +204,7 @@ bool PluginRecordReader::take(const QXmlStreamReader& reader)
     }
 }
 
-bool PluginRecordReader::startElement(const QXmlStreamReader& reader)
+bool PluginRecordReader::startElement(const BoundedXmlReader& reader)
 {
     if (m_env && m_depth == 1) {
         if (!isListFor(reader))
@@ -217,16 +217,16 @@ bool PluginRecordReader::startElement(const QXmlStreamReader& reader)
     } else if (m_inRecord && m_depth == m_recordDepth + 1) {
         m_inContent = isNamed(reader, "content");
     } else if (m_inContent && m_depth == m_recordDepth + 2 && isNamed(reader, "file")) {
-        const QXmlStreamAttributes attributes = reader.attributes();
+        const QXmlStreamAttributes& attributes = reader.attributes();
         if (attributes.hasAttribute(QLatin1String("path")))
             m_records.last().files << attributes.value(QLatin1String("path")).toString();
     }
     return true;
 }
 
-bool PluginRecordReader::isListFor(const QXmlStreamReader& root) const
+bool PluginRecordReader::isListFor(const BoundedXmlReader& root) const
 {
-    const QXmlStreamAttributes attributes = root.attributes();
+    const QXmlStreamAttributes& attributes = root.attributes();
     return isNamed(root, "plugins", Qt::CaseInsensitive)
            && m_env->matchDistribNumber(
                attributes.value(QLatin1String("include_dictnum")).trimmed().toString(),

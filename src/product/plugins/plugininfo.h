@@ -2,10 +2,10 @@
 
 #include "product/plugins/pluginenv.h"
 
+#include "base/xml/boundedreader.h"
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
-#include <QXmlStreamReader>
 
 namespace crux {
 
@@ -61,7 +61,10 @@ void parsePluginAttr(const QXmlStreamAttributes& attributes, KPluginInfo& record
 /// without a document in between:
 ///
 ///     PluginRecordReader entries(env);
-///     if (readBoundedXml(xml, [&entries](const auto& reader) { return entries.take(reader); }))
+///     BoundedXmlReader xml(bytes);
+///     while (xml.readNext() && entries.take(xml)) {
+///     }
+///     if (xml.isComplete())
 ///         use(entries.records());
 ///
 /// An element that describes a plug-in gives a record of its attributes (see `parsePluginAttr`)
@@ -77,13 +80,13 @@ public:
     PluginRecordReader();
 
     /// Takes the next token. False when the root shows that the file is not a list for `env`.
-    bool take(const QXmlStreamReader& reader);
+    bool take(const BoundedXmlReader& reader);
 
     const QList<KPluginInfo>& records() const { return m_records; }
 
 private:
-    bool startElement(const QXmlStreamReader& reader);
-    bool isListFor(const QXmlStreamReader& root) const;
+    bool startElement(const BoundedXmlReader& reader);
+    bool isListFor(const BoundedXmlReader& root) const;
     void startRecord(const QXmlStreamAttributes& attributes);
 
     const KPluginEnv* m_env = nullptr; ///< null for an attribute file

@@ -1,16 +1,22 @@
 #pragma once
 
-// A named semaphore lives in a file of /dev/shm, which sem_open maps without looking at its size:
-// a wait on one that is empty or short raises SIGBUS. So the file is looked at first, and what is
-// not a regular file large enough for a semaphore is damaged: it is not opened, and only a process
-// that is alone with the cache (see synclock.h) removes it, so that the next to come in makes it
-// whole.
+// A named semaphore lives in a file of /dev/shm that every process of the cache maps. The C
+// library's sem_open would look the name up twice and map whatever it found without a look: an
+// empty or short file raises SIGBUS at the first wait, and garbage of the right size makes
+// sem_post end the process. So the name is opened here, once, without following a link or
+// waiting; on that descriptor the file must be a regular one of a semaphore's size that holds a
+// semaphore of the cache, shared between processes and with no more free slots than it was made
+// with; and that very descriptor is mapped. Anything else is damaged: it is not used, and only a
+// process that is alone with the cache (see synclock.h) removes it, so that the next to come in
+// makes it whole.
 //
-// Between the look and sem_open's own open, and after the mapping, the file is not watched. Every
-// process makes a semaphore whole under a temporary name and links it in, so only a hand in
-// /dev/shm can put a damaged one there in that moment, or cut one that is mapped already.
+// A missing semaphore is made whole under a temporary name and linked in, so nobody ever opens
+// one half made. Once mapped, the file is not watched: only a hand in /dev/shm could write into
+// the very file that is mapped, or cut it.
 
 #include <QByteArray>
+
+#include <memory>
 
 #include <semaphore.h>
 
@@ -34,10 +40,16 @@ public:
     /// `capacity`. Only a process that knows that nobody alive holds one may call it.
     static void removeIfUnsound(const QByteArray& name, unsigned int capacity);
 
+    struct Unmap {
+        void operator()(sem_t* semaphore) const;
+    };
+    /// A semaphore mapped from its file.
+    using MappedSemaphore = std::unique_ptr<sem_t, Unmap>;
+
 private:
     Q_DISABLE_COPY_MOVE(SemaphoreSlots)
 
-    sem_t* const m_semaphore;
+    const MappedSemaphore m_semaphore;
     const unsigned int m_wanted;
     unsigned int m_taken = 0;
 };

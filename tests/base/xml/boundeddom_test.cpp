@@ -51,7 +51,6 @@ TEST(BoundedDom, DocumentsThatAskForWorkBeyondTheirSizeAreRefused)
         return "<!DOCTYPE a [<!ENTITY " + name + " '" + QByteArray(1000, 'x') + "'>]><a>"
                + ("&" + name + ";").repeated(30'000) + "</a>";
     };
-    const QByteArray crowded = crowdedTag(1000);
     const struct {
         const char* name;
         QByteArray xml;
@@ -65,10 +64,9 @@ TEST(BoundedDom, DocumentsThatAskForWorkBeyondTheirSizeAreRefused)
         {"doubling entities made of hexadecimal", laughs("&#x26;") + "]><a>&e39;</a>"},
         {"a parameter entity", "<!DOCTYPE a [<!ENTITY % p \"<!ATTLIST a desc CDATA 'v'>\"> %p;]>"
                                "<a/>"},
-        {"16 MiB of tags of 1,000 attributes",
-         "<r>" + crowded.repeated((16 << 20) / crowded.size()) + "</r>"},
-        {"100 tags of 3,000 attributes", "<r>" + crowdedTag(3000).repeated(100) + "</r>"},
         {"a name XML forbids", "<a x\\y=''/>"},
+        {"a crowded tag in an entity",
+         "<!DOCTYPE a [<!ENTITY e \"" + crowdedTag(30'000) + "\">]><a>&e;</a>"},
     };
     for (const auto& document : documents)
         EXPECT_FALSE(parseBoundedDom(document.xml)) << document.name;
@@ -105,12 +103,50 @@ TEST(BoundedDom, LargeAndCrowdedButHonestDocumentsAreRead)
          "<!DOCTYPE a [<!ENTITY e '" + QByteArray(43, 'e') + "'>]><a desc='d'>"
              + entityEntry.repeated(30'000) + "</a>",
          "d"},
-        {"a tag of 8,000 attributes", crowdedTag(8000).replace("/>", " desc='d'/>"), "d"},
+        {"a tag of 100,000 attributes", crowdedTag(100'000).replace("/>", " desc='d'/>"), "d"},
+        {"100 tags of 3,000 attributes",
+         "<a desc='d'>" + crowdedTag(3000, "b").repeated(100) + "</a>", "d"},
         {"a million bare elements", "<a desc='d'>" + QByteArray("<b/>").repeated(1 << 20) + "</a>",
          "d"},
     };
     for (const auto& document : documents)
         EXPECT_EQ(rootAttribute(document.xml), document.desc) << document.name;
+}
+
+// A crowded tag is read in pieces, which add up to the one element that the file holds, and to
+// nothing that it does not.
+TEST(BoundedDom, ACrowdedTagIsOneElementWithEveryAttribute)
+{
+    QByteArray crowded = crowdedTag(1000);
+    crowded.replace("a999=''", "a999='&lt;\t&#x263A;'");
+    for (const QByteArray& tag : {crowded, crowded.replace("/>", "></a>")}) {
+        const std::optional<QDomDocument> document =
+            parseBoundedDom("<r>" + tag + "<b x='1'/>text</r>");
+        ASSERT_TRUE(document);
+        const QDomElement crowdedElement = document->documentElement().firstChildElement();
+        EXPECT_EQ(crowdedElement.attributes().count(), 1000);
+        EXPECT_EQ(crowdedElement.attribute("a0", "(missing)"), "");
+        EXPECT_EQ(crowdedElement.attribute("a999"), QString("<\t") + QChar(0x263A));
+        EXPECT_FALSE(crowdedElement.hasChildNodes());
+        EXPECT_EQ(crowdedElement.nextSiblingElement().attribute("x"), "1");
+        EXPECT_EQ(document->documentElement().text(), "text");
+        EXPECT_EQ(document->documentElement().childNodes().count(), 3);
+    }
+
+    const QByteArray tag = crowdedTag(1000).chopped(2);
+    for (const QByteArray& xml : {
+             tag + " a900=''/>",                                // a name repeated in another piece
+             tag + " a0=''/>",                                  // and in the first
+             QByteArray(tag).replace("' a500", "'a500") + "/>", // no space between attributes
+             tag + " / >",                                      // a broken end
+             tag,                                               // none at all
+             tag + " a=/>",                                     // an attribute without a value
+             crowdedTag(1023).chopped(2) + " z='",              // a last value that never ends
+             "<r>" + tag + "></s>",                             // the wrong end tag
+             "<r></r" + tag.mid(2) + ">",                       // an end tag with attributes
+         }) {
+        EXPECT_FALSE(parseBoundedDom(xml)) << xml.right(30).constData();
+    }
 }
 
 // An element has what is written in it, whatever its document type declares.

@@ -1,5 +1,7 @@
 #include "compat/compatfixtures.h"
 
+#include "base/comobject.h"
+#include "compat/registry/qtregistry.h"
 #include "compat/registry/registrybase.h"
 
 #include <QCoreApplication>
@@ -117,7 +119,9 @@ TEST(SettingsRegistry, TheNextProcessReadsBackEveryFileOfAnySize)
         qint64 bytes;
     } files[] = {
         {"4,200 values in one key", 1, 4200, 80'000},
-        {"100 keys of 500 values", 100, 500, 900'000},
+        {"100,000 values in one key", 1, 100'000, 2'000'000},
+        {"10 keys of 10,000 values", 10, 10'000, 2'000'000},
+        {"100 keys of 3,000 values", 100, 3000, 6'000'000},
         {"300,000 keys", 300'000, 1, 12'000'000},
     };
     for (const auto& file : files) {
@@ -299,6 +303,21 @@ TEST(SettingsRegistry, AReadOnlyRegistryKeepsItsChangesToItself)
     EXPECT_EQ(dump(openCached(path)), QStringList("a=1"));
     EXPECT_EQ(readFile(path), kOneValue);
     EXPECT_EQ(stream.content, kOneValue);
+}
+
+// Read once without waiting into a private copy: a FIFO put at the file after a look holds no
+// reader up.
+TEST(SettingsRegistry, AFifoSwappedInAtAReadOnlyFileKeepsNoReaderWaiting)
+{
+    const QString path = homePath("swapped.cfg");
+    const auto read = [&] {
+        const ComPtr<KQtRegistry> registry(new mbx::KCountObject<KQtRegistry>);
+        if (registry->OpenFile(units(path), true) == S_OK)
+            registry->GetString(registry->GetRootKey(), u"a", nullptr);
+    };
+    EXPECT_EQ(readersKeptWaitingBySwappedFifo(path, kOneValue, read), 0);
+    const Registry registry = openCached(path, 0, 1);
+    EXPECT_EQ(QString::fromUtf16(registry->GetString(registry->GetRootKey(), u"a", nullptr)), "1");
 }
 
 TEST(SettingsRegistry, AStreamThatCannotBeReadIsNotTakenForAnEmptyOne)

@@ -1,5 +1,11 @@
 #include "fixture.h"
 
+#include <QFile>
+
+#include <list>
+
+#include <stdio.h>
+
 namespace crux::cache {
 namespace {
 
@@ -63,13 +69,20 @@ elif kind == "folder":
     os.mkdir(path)
 elif kind == "link":
     os.symlink("/dev/null", path)
+elif kind == "ones":
+    open(path, "wb").write(b"\xff" * 32)
+elif kind == "random":
+    open(path, "wb").write(os.urandom(32))
+elif kind == "large":
+    open(path, "wb").write(b"\xff" * (1 << 20))
 )";
 
 TEST_F(CacheFiles, ADamagedSemaphoreIsMadeAgain)
 {
     const QByteArray names[] = {writerSemaphore(), readerSemaphore()};
     for (const QByteArray& name : names) {
-        for (const char* kind : {"empty", "short", "fifo", "folder", "link"}) {
+        for (const char* kind :
+             {"empty", "short", "fifo", "folder", "link", "ones", "random", "large"}) {
             SCOPED_TRACE((name + " " + kind).constData());
             setInAnotherProcess({{"old", kind}});
             const QString file = "/dev/shm/sem." + name.mid(1);
@@ -87,6 +100,43 @@ TEST_F(CacheFiles, ADamagedSemaphoreIsMadeAgain)
             EXPECT_EQ(freeSlots(name), name == names[0] ? 1 : 50);
         }
     }
+}
+
+// Each process opens a semaphore's name once, and looks at what it opened: a good file and an
+// empty one swapped at the name by rename() may cost a sync, never the process.
+TEST_F(CacheFiles, ASemaphoreSwappedForAnEmptyFileUnderProcessesKillsNone)
+{
+    constexpr int kProcesses = 20;
+    constexpr int kSwaps = 20'000;
+    setInAnotherProcess({{"old", 1}});
+    const QByteArray file = "/dev/shm/sem." + readerSemaphore().mid(1);
+    const QByteArray good = test::readFile(file);
+    ASSERT_EQ(good.size(), 32);
+    const QString stop = test::homePath("stop");
+
+    std::list<Child> processes;
+    for (int process = 0; process < kProcesses; ++process) {
+        processes.emplace_back([&, process] {
+            for (int round = 0; !QFile::exists(stop); ++round) {
+                set(QString::number(process), round);
+                flush();
+            }
+        });
+    }
+    Child swapper([&] {
+        const QByteArray swapped = file + ".swap";
+        for (int swap = 0; swap < kSwaps; ++swap) {
+            test::writeFile(swapped, swap % 2 ? good : QByteArray());
+            ::rename(swapped, file);
+        }
+        test::writeFile(stop, "");
+    });
+    EXPECT_TRUE(swapper.succeeds());
+    for (Child& process : processes)
+        EXPECT_TRUE(process.succeeds());
+    set("new", 2);
+    flush();
+    EXPECT_EQ(stored().value("new"), 2);
 }
 
 } // namespace

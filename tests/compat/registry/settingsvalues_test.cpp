@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace crux::test {
 namespace {
@@ -129,16 +131,20 @@ void readAndChangeThroughEachWay(const QVariant& value)
     }
 }
 
+// Each file of a way in, and the keys in it that hold the value.
+std::vector<std::pair<QString, QStringList>> filesAndTheirKeys()
+{
+    return {{userSettingsPath(), kKeysOfUserFile + QStringList{"writer/lib"}},
+            {registryStyleFile(), {"v", "lib"}},
+            {iniFile(), {"G/v"}},
+            {systemFile(), {"G/v"}}};
+}
+
 // A host's own QSettings on a file shares the parse of the library, which has read it: it reads
 // every value as the library does, and its save, by Qt's own writer, keeps them for the peer.
 void readAndChangeAsHost(const QVariant& value)
 {
-    const std::pair<QString, QStringList> files[] = {
-        {userSettingsPath(), kKeysOfUserFile + QStringList{"writer/lib"}},
-        {registryStyleFile(), {"v", "lib"}},
-        {iniFile(), {"G/v"}},
-        {systemFile(), {"G/v"}}};
-    for (const auto& [file, keys] : files) {
+    for (const auto& [file, keys] : filesAndTheirKeys()) {
         SCOPED_TRACE(file);
         QSettings host(file, QSettings::NativeFormat);
         for (const QString& key : keys)
@@ -149,12 +155,7 @@ void readAndChangeAsHost(const QVariant& value)
 
 void expectIntactForPeer(const QVariant& value)
 {
-    const std::pair<QString, QStringList> files[] = {
-        {userSettingsPath(), kKeysOfUserFile + QStringList{"writer/lib"}},
-        {registryStyleFile(), {"v", "lib"}},
-        {iniFile(), {"G/v"}},
-        {systemFile(), {"G/v"}}};
-    for (const auto& [file, keys] : files) {
+    for (const auto& [file, keys] : filesAndTheirKeys()) {
         SCOPED_TRACE(file);
         QSettings peer(file, QSettings::IniFormat);
         for (const QString& key : keys)

@@ -55,14 +55,6 @@ void printTimes(const Row& row, double ours, double peer)
                 ours / peer, row.goal, ours / peer <= row.goal ? "met" : "missed");
 }
 
-void printSizeRatio(const Row& row, double ours, double peer)
-{
-    constexpr double kMegabyte = 1e6;
-    std::printf("| %s | %.2f MB | `%s` | %.2f MB | %.2f | %.2f | %s |\n", row.job.c_str(),
-                ours / kMegabyte, row.peerName.c_str(), peer / kMegabyte, ours / peer, row.goal,
-                ours / peer <= row.goal ? "met" : "missed");
-}
-
 void printSizes(const Row& row, double ours, double peer)
 {
     constexpr double kMegabyte = 1e6;
@@ -137,14 +129,6 @@ Comparison::Comparison(const char* job, Workload ours, const char* peerName, Wor
     const Row& row = rows().emplace_back(Row{job, peerName, goal, printTimes});
     benchmark::RegisterBenchmark(row.ourBenchmark().c_str(), ours)->UseRealTime();
     benchmark::RegisterBenchmark(row.peerBenchmark().c_str(), peer)->UseRealTime();
-}
-
-Comparison::Comparison(const char* job, ByteCount ours, const char* peerName, ByteCount peer,
-                       double goal)
-{
-    const Row& row = rows().emplace_back(Row{job, peerName, goal, printSizeRatio});
-    registerSize(row.ourBenchmark(), ours);
-    registerSize(row.peerBenchmark(), peer);
 }
 
 Footprint::Footprint(const char* job, ByteCount ours, const char* peerName, ByteCount peer,

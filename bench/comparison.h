@@ -15,10 +15,10 @@ using Workload = void (*)(benchmark::State&);
 
 using ByteCount = double (*)();
 
-/// Adds a row to the table. `goal` is the highest ratio that we accept, of times or of sizes.
+/// Adds a row of times to the table. `goal` is the highest ratio of ours over the peer's that we
+/// accept.
 struct Comparison {
     Comparison(const char* job, Workload ours, const char* peerName, Workload peer, double goal);
-    Comparison(const char* job, ByteCount ours, const char* peerName, ByteCount peer, double goal);
 };
 
 /// Adds a row of sizes. Ours may be `allowance` bytes more than the peer's, or than nothing.

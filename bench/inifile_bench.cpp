@@ -201,8 +201,8 @@ double peakOfReadingAll(const char* reader)
 
 // Qt parses lazily, only the section of the key asked for, while the map that a format of our own
 // hands over costs Qt an insertion of each key: as much as 2,000 instructions a key, about five
-// times all that Qt does lazily. So the first row cannot meet its goal, of twice what the previous
-// release's reader took (some twice Qt's own), and the second shows our reader's part.
+// times all that Qt does lazily. So the first row cannot meet its goal of four times Qt's lazy
+// read, and the second shows our reader's part against the least that any such format costs.
 const Comparison firstRead("first read of a 10,000-key file", ourFirstRead, "QSettings::IniFormat",
                            peerFirstRead, 4);
 const Comparison firstReadOfLines("first read of a 10,000-key file, in a format of our own",
@@ -210,7 +210,7 @@ const Comparison firstReadOfLines("first read of a 10,000-key file, in a format 
                                   2);
 const Comparison readAll("reading all keys of 100,000", ourReadAll, "QSettings::IniFormat",
                          peerReadAll, 1.2);
-const Comparison readAllMemory(
+const Proportion readAllMemory(
     "peak memory reading all keys of 100,000", [] { return peakOfReadingAll("Ours"); },
     "QSettings::IniFormat", [] { return peakOfReadingAll("Qt"); }, 1.2);
 

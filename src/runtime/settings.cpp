@@ -22,16 +22,21 @@ void flushProcessSettings();
 
 // The user's settings as one object for all threads. It is never destroyed, so the process flushes
 // it when it ends.
-class ProcessSettings : public QSettings
+class ProcessSettings : public IniSettings
 {
 public:
+    ProcessSettings(const SettingsPlace& place, const QString& group) : IniSettings(place)
+    {
+        start(group);
+    }
+
+    ProcessSettings(Format format, const QString& group) : IniSettings(format) { start(group); }
+
     // Under an empty name when a path of the user's files holds anything but a regular file.
     static ProcessSettings* open(const QString& group)
     {
-        const QSettings::Format format = ini::replacing(defaultFormat());
-        if (mayOpenSettings(UserScope, organization(), productName(), defaultFormat()))
-            return new ProcessSettings(format, group);
-        return new ProcessSettings(format, group, QString());
+        const SettingsPlace user{UserScope, organization(), productName(), defaultFormat()};
+        return openSettingsAt<ProcessSettings>(user, group).release();
     }
 
     QVariant read(const QString& key)
@@ -60,24 +65,12 @@ protected:
         if (event->type() != QEvent::UpdateRequest)
             return QSettings::event(event);
         const std::lock_guard lock(m_mutex);
-        QSettings::event(event);
-        m_hasUnsavedValues = status() != NoError;
+        // Qt's deferred save, through the one function that saves settings files.
+        m_hasUnsavedValues = !saveSettings(*this);
         return true;
     }
 
 private:
-    ProcessSettings(Format format, const QString& group)
-        : QSettings(format, UserScope, organization(), productName())
-    {
-        start(group);
-    }
-
-    ProcessSettings(Format format, const QString& group, const QString& file)
-        : QSettings(file, format)
-    {
-        start(group);
-    }
-
     void start(const QString& group)
     {
         beginGroup(group);
@@ -114,7 +107,7 @@ void flushProcessSettings()
 
 QVariant queryFreshValue(const QString& key, const QVariant& def)
 {
-    QSettings settings = openSettings(QSettings::UserScope, organization(), productName());
+    IniSettings settings = openSettings(QSettings::UserScope, organization(), productName());
     for (const QString& group : {appName(), QString()}) {
         const SettingsGroup entered(settings, group);
         if (QVariant value = settings.value(key); !value.isNull())
@@ -125,13 +118,12 @@ QVariant queryFreshValue(const QString& key, const QVariant& def)
 
 // Qt would take the bare name for a file in the working directory, which differs from process to
 // process and may belong to anyone.
-QSettings registryStyleSettings(QSettings::Scope scope, const QString& path)
+QString registryStylePath(QSettings::Scope scope, const QString& path)
 {
     const QString folder = QFileInfo(suite::settingsPath(scope)).absolutePath();
     const QLatin1String root(scope == QSettings::UserScope ? "HKEY_CURRENT_USER\\"
                                                            : "HKEY_LOCAL_MACHINE\\");
-    return QSettings(settingsFileName(folder + u'/' + root + path),
-                     ini::format(ini::Flavour::Native));
+    return folder + u'/' + root + path;
 }
 
 QVariant unlessEmpty(const QVariant& value, const QVariant& def)
@@ -179,7 +171,7 @@ void setValue(const QString& key, const QStringList& value, bool shared)
 QVariant queryValue(QSettings::Scope scope, const QString& path, const QString& key,
                     const QVariant& def)
 {
-    return unlessEmpty(registryStyleSettings(scope, path).value(key), def);
+    return unlessEmpty(readSetting(registryStylePath(scope, path), ini::Flavour::Native, key), def);
 }
 
 QString queryString(QSettings::Scope scope, const QString& path, const QString& key,
@@ -191,7 +183,7 @@ QString queryString(QSettings::Scope scope, const QString& path, const QString& 
 void setValue(QSettings::Scope scope, const QString& path, const QString& key,
               const QVariant& value)
 {
-    QSettings settings = registryStyleSettings(scope, path);
+    IniSettings settings(registryStylePath(scope, path), ini::Flavour::Native);
     writeSetting(settings, key, value);
 }
 

@@ -51,6 +51,13 @@ std::optional<qint64> regularFileSize(const QString& path)
     return S_ISREG(status.st_mode) ? std::optional<qint64>(status.st_size) : std::nullopt;
 }
 
+bool isAbsent(const QString& path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) != 0
+           && (errno == ENOENT || errno == ENOTDIR);
+}
+
 bool holdsNonRegularFile(const QString& path)
 {
     return isNonRegular(QFile::encodeName(path).constData());

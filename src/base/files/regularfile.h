@@ -26,6 +26,10 @@ FileDescriptor openRegularFile(const QByteArray& encodedPath, int flags, mode_t 
 /// nothing when something else does or the path cannot be looked at.
 std::optional<qint64> regularFileSize(const QString& path);
 
+/// Whether nothing stands at `path`: it, or a folder on the way, is missing. A link that leads
+/// nowhere counts as nothing.
+bool isAbsent(const QString& path);
+
 /// Whether something other than a regular file stands at `path`, following links. False when
 /// nothing does.
 bool holdsNonRegularFile(const QString& path);

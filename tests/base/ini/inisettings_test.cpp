@@ -1,4 +1,4 @@
-#include "base/ini/inisettings.h"
+#include "base/ini/filerecord.h"
 
 #include "base/bounds.h"
 #include "base/ini/settingsfile.h"
@@ -12,7 +12,7 @@ namespace {
 
 qint64 s_measured = -1;
 
-bool recordSize(const QString&, qint64 size)
+bool recordSize(const QString&, qint64 size, DiskRoom&)
 {
     s_measured = size;
     return true;

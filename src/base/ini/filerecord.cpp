@@ -294,13 +294,28 @@ bool noteChange(const QSettings& settings, const QString& key, const QVariant& v
     return noteEach(settings, &change, 1, fits);
 }
 
+// Qt has just read the file, or found that it had read it already: either way, through a host's
+// settings on the file, Qt may have read it without us. What is on disk now is what it holds.
 void hold(const QString& path)
 {
     if (path.isEmpty())
         return;
     FileRecords& records = fileRecords();
+    {
+        const std::lock_guard lock(records.mutex);
+        FileRecord& record = records.of(path);
+        ++record.holders;
+        if (record.seen)
+            return;
+    }
+    struct stat status = {};
+    const std::optional<QByteArray> bytes = readWholeFile(path, status);
+    if (!bytes || bytes->isEmpty())
+        return;
     const std::lock_guard lock(records.mutex);
-    ++records.of(path).holders;
+    FileRecord& record = records.of(path);
+    if (!record.seen)
+        record.seen = Fingerprint{FileStat::of(status), digestOf(*bytes)};
 }
 
 namespace {

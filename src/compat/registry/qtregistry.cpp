@@ -176,10 +176,7 @@ HRESULT KQtRegistry::RenameKey(HKEY key, const WCHAR* newName)
     if (to == from)
         return E_INVALIDARG;
 
-    // All are set, or none; a removal is never refused for want of room.
-    if (const HRESULT status = m_store.setValues(settingsMoved(from, to)); FAILED(status))
-        return status;
-    return m_store.removeGroup(from);
+    return m_store.moveGroup(from, settingsMoved(from, to));
 }
 
 } // namespace crux

@@ -27,6 +27,14 @@ struct Footprint {
     Footprint(const char* job, ByteCount ours, double allowance);
 };
 
+/// Adds a row of sizes compared by their ratio: ours may be `goal` times the peer's.
+struct SizeRatio {
+    SizeRatio(const char* job, ByteCount ours, const char* peerName, ByteCount peer, double goal);
+};
+
+/// How much the resident memory of a forked copy of this process grows while it does `work`.
+double residentGrowth(void (*work)());
+
 /// Lays out files that a benchmark needs before the library first looks at the installation.
 struct Preparation {
     explicit Preparation(void (*prepare)());

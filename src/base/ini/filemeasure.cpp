@@ -1,18 +1,11 @@
 #include "base/ini/filemeasure.h"
 
 namespace crux::ini {
-namespace {
-
-// Each line ends in a line end after the '=' between the name and the value.
-constexpr qint64 kLineOverhead = 2;
-
-qint64 valueBytes(const QVariant& value, Encoding encoding)
+qint64 FileMeasure::valueBytes(const QVariant& value) const
 {
     const int plainSize = plainValueSize(value);
-    return plainSize >= 0 ? plainSize : valueSize(value, encoding);
+    return plainSize >= 0 ? plainSize : valueSize(value, m_encoding);
 }
-
-} // namespace
 
 bool isBelow(const QString& key, const QString& group)
 {
@@ -48,40 +41,18 @@ FileMeasure::FileMeasure(const Content& content, Encoding encoding)
         KeyLine line;
         line.nameSize = nameSize(nameOf(key));
         line.size = line.nameSize
-                    + (verbatim.isNull() ? valueBytes(value.value(), m_encoding) : verbatim.size())
+                    + (verbatim.isNull() ? valueBytes(value.value()) : verbatim.size())
                     + kLineOverhead;
         addNew(key, line);
     }
 }
 
-KeyLine FileMeasure::lineOf(const QString& key, const QVariant& value) const
+// A new section brings its header, and a blank line after the section before it.
+qint64 FileMeasure::sizeWithNew(const QString& section, qint64 line) const
 {
-    KeyLine line;
-    const auto known = m_lines.constFind(key);
-    line.nameSize = known != m_lines.cend() ? known->nameSize : nameSize(nameOf(key));
-    line.size = line.nameSize + valueBytes(value, m_encoding) + kLineOverhead;
-    return line;
-}
-
-qint64 FileMeasure::sizeWith(const QString& key, const KeyLine& line) const
-{
-    const auto known = m_lines.constFind(key);
-    if (known != m_lines.cend())
-        return size() + line.size - known->size;
-    const bool isNewSection = !m_sectionKeys.contains(sectionOf(key));
-    const qint64 separator = isNewSection && !m_sectionKeys.isEmpty() ? 1 : 0;
-    return size() + line.size + (isNewSection ? headerSize(sectionOf(key)) + separator : 0);
-}
-
-void FileMeasure::set(const QString& key, const KeyLine& line)
-{
-    const auto known = m_lines.find(key);
-    if (known == m_lines.end()) {
-        addNew(key, line);
-        return;
-    }
-    m_lineBytes += line.size - known->size;
-    *known = line;
+    if (m_sectionKeys.contains(section))
+        return size() + line;
+    return size() + line + headerSize(section) + (m_sectionKeys.isEmpty() ? 0 : 1);
 }
 
 void FileMeasure::addNew(const QString& key, const KeyLine& line)

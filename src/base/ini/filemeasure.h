@@ -4,9 +4,7 @@
 // each key's line, each section's header, and a blank line between sections.
 //
 //     FileMeasure measure(content, Encoding::Latin1);
-//     const KeyLine line = measure.lineOf("View/zoom", 120);
-//     if (measure.sizeWith("View/zoom", line) <= limit)
-//         measure.set("View/zoom", line);
+//     measure.setIf("View/zoom", 120, [&](qint64 size) { return size <= limit; });
 
 #include "base/ini/iniformat.h"
 
@@ -33,18 +31,23 @@ public:
     Encoding encoding() const { return m_encoding; }
     qint64 size() const { return m_lineBytes + m_headerBytes + qMax(m_sectionKeys.size() - 1, 0); }
 
-    /// The line of `key` set to `value`. The name is counted once for a key that has a line.
-    KeyLine lineOf(const QString& key, const QVariant& value) const;
+    /// Sets `key` to `value` if `accepts` takes the size that the file then has. A change is
+    /// measured at every change, so the key is looked up once.
+    template <typename Accepts>
+    bool setIf(const QString& key, const QVariant& value, Accepts&& accepts);
 
-    /// The size with `key` given `line`, which replaces the line that it has.
-    qint64 sizeWith(const QString& key, const KeyLine& line) const;
-
-    void set(const QString& key, const KeyLine& line);
+    /// Sets `key` to `value`.
+    void set(const QString& key, const QVariant& value)
+    {
+        setIf(key, value, [](qint64) { return true; });
+    }
 
     /// Takes out `group` and every key below it, or every key for an empty group.
     void remove(const QString& group);
 
 private:
+    qint64 valueBytes(const QVariant& value) const;
+    qint64 sizeWithNew(const QString& section, qint64 line) const;
     void addNew(const QString& key, const KeyLine& line);
 
     Encoding m_encoding;
@@ -53,6 +56,27 @@ private:
     qint64 m_lineBytes = 0;
     qint64 m_headerBytes = 0;
 };
+
+template <typename Accepts>
+bool FileMeasure::setIf(const QString& key, const QVariant& value, Accepts&& accepts)
+{
+    const auto known = m_lines.find(key);
+    if (known != m_lines.end()) {
+        const qint64 line = known->nameSize + valueBytes(value) + kLineOverhead;
+        if (!accepts(size() + line - known->size))
+            return false;
+        m_lineBytes += line - known->size;
+        known->size = line;
+        return true;
+    }
+    KeyLine line;
+    line.nameSize = nameSize(nameOf(key));
+    line.size = line.nameSize + valueBytes(value) + kLineOverhead;
+    if (!accepts(sizeWithNew(sectionOf(key), line.size)))
+        return false;
+    addNew(key, line);
+    return true;
+}
 
 /// Whether `key` is `group` or below it; every key is below the empty group.
 bool isBelow(const QString& key, const QString& group);

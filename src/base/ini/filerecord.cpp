@@ -137,18 +137,18 @@ bool noteEach(const QSettings& settings, const ChangeRef* changes, int count, Fi
         return false;
     FileMeasure& measure = *record.measure;
     if (count == 1 && changes->value) {
-        const KeyLine line = measure.lineOf(*changes->key, *changes->value);
-        if (!fits(path, measure.sizeWith(*changes->key, line), record.room))
-            return false;
-        measure.set(*changes->key, line);
-        noteSet(record, *changes->key, *changes->value);
-        return true;
+        const bool isTaken = measure.setIf(*changes->key, *changes->value, [&](qint64 size) {
+            return fits(path, size, record.room);
+        });
+        if (isTaken)
+            noteSet(record, *changes->key, *changes->value);
+        return isTaken;
     }
     FileMeasure changed = measure;
     for (int index = 0; index < count; ++index) {
         const auto [key, value] = changes[index];
         if (value)
-            changed.set(*key, changed.lineOf(*key, *value));
+            changed.set(*key, *value);
         else
             changed.remove(*key);
     }

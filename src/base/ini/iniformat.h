@@ -47,6 +47,9 @@ Content parse(const QByteArray& bytes, Encoding encoding);
 /// `content.verbatim` gets those bytes as its value.
 QByteArray write(const Content& content, Encoding encoding);
 
+/// What a line holds besides the name and the value: the '=' between them and the line end.
+constexpr qint64 kLineOverhead = 2;
+
 /// The bytes that `write` spends on one setting: the line of the value under `name` within its
 /// section, or that of `verbatim` when it is not null, and the header of a section. A line is the
 /// name's bytes, the value's, a '=' and a line end.

@@ -433,7 +433,8 @@ qint64 valueSize(const QVariant& value, Encoding encoding)
 qint64 lineSize(QStringView name, const QVariant& value, const QByteArray& verbatim,
                 Encoding encoding)
 {
-    return nameSize(name) + (verbatim.isNull() ? valueSize(value, encoding) : verbatim.size()) + 2;
+    return nameSize(name) + (verbatim.isNull() ? valueSize(value, encoding) : verbatim.size())
+           + kLineOverhead;
 }
 
 qint64 headerSize(const QString& section)

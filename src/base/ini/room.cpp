@@ -23,9 +23,10 @@ constexpr qint64 kNoLimit = std::numeric_limits<qint64>::max() / 2;
 // Room beyond a file's size below which every change asks the system again.
 constexpr qint64 kCloseRoom = qint64{64} << 20;
 
-// While there is plenty of room, the limit and the disk are asked again after this many changes:
-// a question costs a system call, which costs as much as a change itself.
+// While there is plenty of room, the limit and the disk are asked again after so many changes:
+// a question costs a system call, which costs as much as a change itself, or more.
 constexpr int kChangesPerQuestion = 16;
+constexpr int kChangesPerDiskQuestion = 256;
 
 // What a file system that does not say uses for a block.
 constexpr qint64 kCommonBlock = 4096;
@@ -82,13 +83,18 @@ QByteArray existingFolderOf(const QString& path)
     return folder;
 }
 
-DiskRoom askDisk(const QByteArray& folder)
+// The folder found before is asked first: Qt makes the file's folder only when it saves.
+DiskRoom askDisk(const QString& path, const QByteArray& folderBefore)
 {
     struct statvfs info = {};
-    if (::statvfs(folder.constData(), &info) != 0)
-        return {0, kCommonBlock, 0, true};
+    QByteArray folder = folderBefore;
+    if (folder.isEmpty() || ::statvfs(folder.constData(), &info) != 0) {
+        folder = existingFolderOf(path);
+        if (::statvfs(folder.constData(), &info) != 0)
+            return {folder, 0, kCommonBlock, 0, true};
+    }
     const auto block = static_cast<qint64>(info.f_frsize ? info.f_frsize : info.f_bsize);
-    return {static_cast<qint64>(info.f_bavail) * block, block, 0, true};
+    return {folder, static_cast<qint64>(info.f_bavail) * block, block, 0, true};
 }
 
 // Only an attempt takes the user's quota into account. The attempt is a file without a name, so
@@ -110,15 +116,14 @@ bool fitsForChange(const QString& path, qint64 size, DiskRoom& room)
 {
     if (size > limitForChange())
         return false;
-    if (++room.changesSinceAsked < kChangesPerQuestion && isPlenty(room, size))
+    if (++room.changesSinceAsked < kChangesPerDiskQuestion && isPlenty(room, size))
         return true;
-    const QByteArray folder = existingFolderOf(path);
-    room = askDisk(folder);
+    room = askDisk(path, room.folder);
     if (isPlenty(room, size))
         return true;
     // Asked again at the next change: other processes fill the disk too.
-    room.changesSinceAsked = kChangesPerQuestion;
-    return canReserve(folder, blocksNeeded(size, room), room);
+    room.changesSinceAsked = kChangesPerDiskQuestion;
+    return canReserve(room.folder, blocksNeeded(size, room), room);
 }
 
 void askAgain(DiskRoom& room)

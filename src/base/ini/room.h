@@ -8,6 +8,7 @@
 // change once the file comes close to the limit or the disk's room. A save asks at once, of the
 // very file that it fills.
 
+#include <QByteArray>
 #include <QString>
 
 class QFileDevice;
@@ -16,6 +17,7 @@ namespace crux::ini {
 
 /// What the disk beside one settings file was last found to have. Each file's record keeps one.
 struct DiskRoom {
+    QByteArray folder; // the nearest one above the file that exists
     qint64 freeBytes = 0;
     qint64 blockSize = 0;
     int changesSinceAsked = 0;

@@ -220,6 +220,8 @@ FileRecord& FileRecords::of(const QString& path)
         record.setAt.clear();
         record.landing.reset();
         record.measure.reset();
+        record.inheritsChanges = true;
+        record.mapIsStale = true;
     }
     return record;
 }
@@ -267,6 +269,7 @@ void settleLanding(FileRecord& record, const FileStat& onDisk)
         return;
     record.changes.remove(0, landing.changes);
     indexSets(record);
+    record.inheritsChanges = false; // Qt let go of every change that it held
     record.seen = landing.written;
     record.seen->stat = onDisk;
 }

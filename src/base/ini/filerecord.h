@@ -10,7 +10,8 @@
 //
 // A file's changes and measure are freed once its changes are saved and no settings object of
 // the library holds the file; what is left, the fingerprint, is kept for the files used last.
-// A forked child starts with no changes of its own: those it inherited are its parent's.
+// A forked child starts with no changes of its own: those it inherited are its parent's, and
+// until a save of its own has landed, it saves only its own changes on the file as it is.
 
 #include "base/ini/filemeasure.h"
 #include "base/ini/inisettings.h"
@@ -66,8 +67,9 @@ struct Landing {
 
 struct FileRecord {
     std::optional<Fingerprint> seen;
-    bool readsInUtf8 = false; // Qt keeps reading in UTF-8 once it has seen a mark
-    bool mapIsStale = false;  // our last save merged in what Qt has not read
+    bool readsInUtf8 = false;     // Qt keeps reading in UTF-8 once it has seen a mark
+    bool mapIsStale = false;      // our last save merged in what Qt has not read
+    bool inheritsChanges = false; // a forked child's Qt holds its parent's unsaved changes
     QVector<Change> changes;
     QHash<QString, int> setAt; // the change that sets each key, until a removal follows it
     std::optional<Landing> landing;

@@ -22,10 +22,13 @@ namespace {
 // file whose size or time differs from what it saw, and a missing or empty one it takes as empty
 // without a read; so when the file looks to Qt as it was but its bytes differ, another process
 // saved it unseen. When it does not look so, Qt itself has written it since, through a settings
-// object of the host's.
+// object of the host's. In a forked child, Qt also holds its parent's unsaved changes, which are
+// not the child's to save.
 bool isQtsView(const FileRecord& record, const QByteArray& bytes, const FileStat& stat,
                size_t digest)
 {
+    if (record.inheritsChanges)
+        return false;
     if (bytes.isEmpty())
         return true;
     if (record.mapIsStale || !record.seen)
@@ -82,7 +85,7 @@ bool readFile(QIODevice& device, QSettings::SettingsMap& map, Encoding encoding)
     const std::lock_guard lock(records.mutex);
     FileRecord& record = records.of(path);
     record.readsInUtf8 |= content.isUtf8;
-    record.mapIsStale = false;
+    record.mapIsStale = record.inheritsChanges;
     if (isKnown) {
         const FileStat stat = FileStat::of(status);
         settleLanding(record, stat);

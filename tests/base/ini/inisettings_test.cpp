@@ -267,6 +267,21 @@ os.utime(path, ns=(before.st_atime_ns, before.st_mtime_ns))
     }
 }
 
+// A forked child's settings hold its parent's unsaved changes too, which are not the child's.
+TEST(ChangesKnown, AForkedChildSavesOnlyItsOwnChanges)
+{
+    const QString path = test::writeFile(test::homePath("forked.ini"), "[General]\nold=0\n");
+    IniSettings settings(path, Flavour::Ini);
+    ASSERT_TRUE(writeSetting(settings, "parent", "1"));
+    EXPECT_TRUE(test::runForked([&] {
+        ASSERT_TRUE(writeSetting(settings, "child", "2"));
+        EXPECT_TRUE(saveSettings(settings));
+    }));
+    EXPECT_EQ(test::readFile(path), "[General]\nchild=2\nold=0\n");
+    ASSERT_TRUE(saveSettings(settings));
+    EXPECT_EQ(test::readFile(path), "[General]\nchild=2\nold=0\nparent=1\n");
+}
+
 // A killed save leaves Qt's copy of the new file, and an empty lock file that would make the next
 // save wait for half a minute. A file of the user's of a like name stays.
 TEST(ChangesKnown, ASaveClearsWhatAKilledSaveLeftBehind)

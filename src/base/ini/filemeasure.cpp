@@ -55,13 +55,14 @@ qint64 FileMeasure::sizeWithNew(const QString& section, qint64 line) const
     return size() + line + headerSize(section) + (m_sectionKeys.isEmpty() ? 0 : 1);
 }
 
-void FileMeasure::addNew(const QString& key, const KeyLine& line)
+KeyLine* FileMeasure::addNew(const QString& key, const KeyLine& line)
 {
-    m_lines.insert(key, line);
+    KeyLine* const added = &*m_lines.insert(key, line);
     m_lineBytes += line.size;
     const QString section = sectionOf(key);
     if (m_sectionKeys[section]++ == 0)
         m_headerBytes += headerSize(section);
+    return added;
 }
 
 void FileMeasure::remove(const QString& group)

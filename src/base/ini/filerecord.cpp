@@ -52,6 +52,23 @@ Encoding encodingOf(const FileRecord& record, Encoding asked)
     return record.readsInUtf8 ? Encoding::Utf8 : asked;
 }
 
+// Notes in the measure which change sets each key, after the changes moved.
+void indexSets(FileRecord& record)
+{
+    ++record.changesEra;
+    if (!record.measure)
+        return;
+    for (int index = 0; index < record.changes.size(); ++index) {
+        const Change& change = record.changes.at(index);
+        if (!change.value)
+            continue;
+        if (KeyLine* line = record.measure->lineFor(change.key)) {
+            line->change = index;
+            line->era = record.changesEra;
+        }
+    }
+}
+
 // Measures the file as it is on disk now, with every change noted. False when anything but a
 // regular file stands there, or the file cannot be read: no save would write it.
 bool measureAnew(FileRecord& record, const QString& path, Encoding encoding)
@@ -69,6 +86,7 @@ bool measureAnew(FileRecord& record, const QString& path, Encoding encoding)
         apply(content, change.key, change.value);
     record.measure.emplace(content, encodingOf(record, encoding));
     record.measuredStat = bytes ? FileStat::of(status) : FileStat{};
+    indexSets(record);
     return true;
 }
 
@@ -78,33 +96,16 @@ int firstChangeable(const FileRecord& record)
     return record.landing ? record.landing->changes : 0;
 }
 
-void noteSet(FileRecord& record, const QString& key, const QVariant& value)
+// A change of a key noted before is replaced where it stands, unless a pending save holds it.
+void noteSet(FileRecord& record, KeyLine& line, const QString& key, const QVariant& value)
 {
-    const auto at = record.setAt.find(key);
-    if (at != record.setAt.end() && *at >= firstChangeable(record)) {
-        record.changes[*at].value = value;
+    if (line.era == record.changesEra && line.change >= firstChangeable(record)) {
+        record.changes[line.change].value = value;
         return;
     }
-    record.setAt.insert(key, record.changes.size());
+    line.change = record.changes.size();
+    line.era = record.changesEra;
     record.changes.append({key, value});
-}
-
-void removeSetsBelow(QHash<QString, int>& setAt, const QString& group)
-{
-    for (auto set = setAt.begin(); set != setAt.end();)
-        set = isBelow(set.key(), group) ? setAt.erase(set) : std::next(set);
-}
-
-void indexSets(FileRecord& record)
-{
-    record.setAt.clear();
-    for (int index = 0; index < record.changes.size(); ++index) {
-        const Change& change = record.changes.at(index);
-        if (change.value)
-            record.setAt.insert(change.key, index);
-        else
-            removeSetsBelow(record.setAt, change.key);
-    }
 }
 
 // A removal takes the place of every change below it.
@@ -137,12 +138,12 @@ bool noteEach(const QSettings& settings, const ChangeRef* changes, int count, Fi
         return false;
     FileMeasure& measure = *record.measure;
     if (count == 1 && changes->value) {
-        const bool isTaken = measure.setIf(*changes->key, *changes->value, [&](qint64 size) {
+        KeyLine* const line = measure.setIf(*changes->key, *changes->value, [&](qint64 size) {
             return fits(path, size, record.room);
         });
-        if (isTaken)
-            noteSet(record, *changes->key, *changes->value);
-        return isTaken;
+        if (line)
+            noteSet(record, *line, *changes->key, *changes->value);
+        return line != nullptr;
     }
     FileMeasure changed = measure;
     for (int index = 0; index < count; ++index) {
@@ -157,10 +158,10 @@ bool noteEach(const QSettings& settings, const ChangeRef* changes, int count, Fi
     measure = std::move(changed);
     for (int index = 0; index < count; ++index) {
         const auto [key, value] = changes[index];
-        if (value)
-            noteSet(record, *key, *value);
-        else
+        if (!value)
             noteRemoval(record, *key);
+        else if (KeyLine* line = measure.lineFor(*key))
+            noteSet(record, *line, *key, *value);
     }
     return true;
 }
@@ -217,7 +218,6 @@ FileRecord& FileRecords::of(const QString& path)
     if (record.forkGeneration != forks) {
         record.forkGeneration = forks;
         record.changes.clear();
-        record.setAt.clear();
         record.landing.reset();
         record.measure.reset();
         record.inheritsChanges = true;
@@ -239,7 +239,6 @@ void FileRecords::settle(const QString& path, FileRecord& record)
         return;
     record.measure.reset();
     record.measuredStat.reset();
-    record.setAt.clear();
     record.mapIsStale = false;
 }
 

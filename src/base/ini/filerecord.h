@@ -71,7 +71,8 @@ struct FileRecord {
     bool mapIsStale = false;      // our last save merged in what Qt has not read
     bool inheritsChanges = false; // a forked child's Qt holds its parent's unsaved changes
     QVector<Change> changes;
-    QHash<QString, int> setAt; // the change that sets each key, until a removal follows it
+    quint32 changesEra = 1; // grows whenever the changes move, so that the measure's note of
+                            // which change sets a key is known to be stale
     std::optional<Landing> landing;
     std::optional<FileMeasure> measure;
     std::optional<FileStat> measuredStat; // of the disk's file that the measure started from

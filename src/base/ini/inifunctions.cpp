@@ -2,6 +2,7 @@
 
 #include "base/files/regularfile.h"
 #include "base/files/wholefile.h"
+#include "base/ini/filemeasure.h"
 #include "base/ini/filerecord.h"
 #include "base/ini/leftovers.h"
 #include "base/ini/parsedfiles.h"
@@ -47,13 +48,19 @@ QHash<QString, QByteArray> refusedBytes(const QSettings::SettingsMap& map, const
                                         [](const QVariant& value) { return !value.isValid(); });
     if (!hasInvalid)
         return {};
+    // The last change that reached the key.
+    const auto isSetInvalid = [&](const QString& key) {
+        for (auto change = record.changes.crbegin(); change != record.changes.crend(); ++change) {
+            if (change->value ? change->key == key : isBelow(key, change->key))
+                return change->value && !change->value->isValid();
+        }
+        return false;
+    };
     QHash<QString, QByteArray> verbatim = parsedContent(bytes, digest, encoding).verbatim;
     for (auto kept = verbatim.begin(); kept != verbatim.end();) {
         const auto value = map.constFind(kept.key());
-        const auto set = record.setAt.constFind(kept.key());
         const bool isRefused =
-            value != map.cend() && !value->isValid()
-            && (set == record.setAt.cend() || record.changes.at(*set).value->isValid());
+            value != map.cend() && !value->isValid() && !isSetInvalid(kept.key());
         kept = isRefused ? std::next(kept) : verbatim.erase(kept);
     }
     return verbatim;

@@ -43,14 +43,6 @@ FileDescriptor openRegularFile(const QByteArray& encodedPath, int flags, mode_t 
     return descriptor;
 }
 
-std::optional<qint64> regularFileSize(const QString& path)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::optional<qint64>(0) : std::nullopt;
-    return S_ISREG(status.st_mode) ? std::optional<qint64>(status.st_size) : std::nullopt;
-}
-
 bool isAbsent(const QString& path)
 {
     struct stat status = {};

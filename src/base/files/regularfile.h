@@ -10,8 +10,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
 #include <sys/types.h>
 
 namespace crux {
@@ -21,10 +19,6 @@ namespace crux {
 /// blocks as usual once open. It is invalid when the path holds anything but a regular file, and
 /// then nothing there was opened, created or cut.
 FileDescriptor openRegularFile(const QByteArray& encodedPath, int flags, mode_t mode = 0666);
-
-/// The size of the regular file at `path`, following links: 0 when nothing stands there, and
-/// nothing when something else does or the path cannot be looked at.
-std::optional<qint64> regularFileSize(const QString& path);
 
 /// Whether nothing stands at `path`: it, or a folder on the way, is missing. A link that leads
 /// nowhere counts as nothing.

@@ -151,7 +151,7 @@ bool writeFile(QIODevice& device, const QSettings::SettingsMap& map, Encoding en
     const bool isKnown = isWritten && ::fstat(file->handle(), &written) == 0;
     lock.lock();
     FileRecord& saved = records.of(path);
-    if (isKnown) {
+    if (isKnown && saved.landing) {
         saved.landing->written = {FileStat::of(written), digestOf(bytes)};
         saved.mapIsStale = !isView;
     } else {

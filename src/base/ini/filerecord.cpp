@@ -264,7 +264,8 @@ void settleLanding(FileRecord& record, const FileStat& onDisk)
         return;
     const Landing landing = *record.landing;
     record.landing.reset();
-    if (!onDisk.isSameFile(landing.written.stat))
+    // The system soon gives a removed file's number to a new one: the size and the time tell ours.
+    if (onDisk != landing.written.stat)
         return;
     record.changes.remove(0, landing.changes);
     indexSets(record);

@@ -19,8 +19,10 @@ namespace {
 // Qt's copies end in a '.' and six letters drawn at random from both cases.
 constexpr int kRandomLetters = 6;
 
-// Longer than a live writer takes between making its lock file and filling it.
+// Longer than a live writer takes between making its lock file and filling it; and how long a
+// save waits for a lock file that it found empty to be filled, or to grow that old.
 constexpr auto kLockFillTime = std::chrono::seconds(1);
+constexpr auto kLockPatience = std::chrono::seconds(2);
 constexpr auto kLockPoll = std::chrono::milliseconds(20);
 
 bool isLetter(char c)
@@ -72,21 +74,28 @@ void removeLeftoverCopies(const QString& path, const QFileDevice& saving)
     ::closedir(listing);
 }
 
+// Only a lock file that has itself stayed empty for longer than a writer needs is taken: one made
+// afresh by another writer meanwhile is that writer's, however many come and go.
 void removeStaleLock(const QString& path)
 {
     const QByteArray lock = QFile::encodeName(path) + ".lock";
-    const auto deadline = std::chrono::steady_clock::now() + kLockFillTime;
+    const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
     struct stat status = {};
     while (::lstat(lock.constData(), &status) == 0 && S_ISREG(status.st_mode)
            && status.st_size == 0) {
-        const auto age = std::chrono::system_clock::now()
-                         - std::chrono::system_clock::time_point(
-                             std::chrono::seconds(status.st_mtim.tv_sec)
-                             + std::chrono::nanoseconds(status.st_mtim.tv_nsec));
-        if (age >= kLockFillTime || std::chrono::steady_clock::now() >= deadline) {
-            ::unlink(lock.constData());
+        const auto modified = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(status.st_mtim.tv_sec)
+                + std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+        if (std::chrono::system_clock::now() - modified >= kLockFillTime) {
+            struct stat again = {};
+            if (::lstat(lock.constData(), &again) == 0 && again.st_ino == status.st_ino
+                && again.st_size == 0)
+                ::unlink(lock.constData());
             return;
         }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return;
         std::this_thread::sleep_for(kLockPoll);
     }
 }

@@ -16,8 +16,8 @@ namespace crux::ini {
 /// Qt's lock of the file, from a write function.
 void removeLeftoverCopies(const QString& path, const QFileDevice& saving);
 
-/// Removes the lock file of `path` when it is empty and stays so. Waits for a second at most, for
-/// a writer that has just made it. Call it before Qt syncs the settings.
+/// Removes the lock file of `path` when it has stayed empty for a second. Waits two seconds at
+/// most for one that a writer has just made. Call it before Qt syncs the settings.
 void removeStaleLock(const QString& path);
 
 } // namespace crux::ini

@@ -64,9 +64,12 @@ qint64 blocksNeeded(qint64 size, const DiskRoom& room)
     return roundedUp(size, block) + block;
 }
 
+// Asked at every change, so without a division: the blocks of a save take at most two more than
+// its bytes.
 bool isPlenty(const DiskRoom& room, qint64 size)
 {
-    return room.isKnown && room.freeBytes - blocksNeeded(size, room) >= kCloseRoom;
+    const qint64 block = room.blockSize > 0 ? room.blockSize : kCommonBlock;
+    return room.isKnown && room.freeBytes - size - 2 * block >= kCloseRoom;
 }
 
 // The nearest folder above `path` that exists, which Qt will fill in.

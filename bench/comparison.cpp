@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace crux::bench {
 namespace {
 
@@ -74,6 +77,18 @@ void printRatioOfSizes(const Row& row, double ours, double peer)
     std::printf("| %s | %.2f MB | `%s` | %.2f MB | %.2f | %.2f | %s |\n", row.job.c_str(),
                 ours / kMegabyte, row.peerName.c_str(), peer / kMegabyte, ours / peer, row.goal,
                 ours / peer <= row.goal ? "met" : "missed");
+}
+
+double residentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
 // As a benchmark, a size is filtered and repeated like a time.
@@ -150,6 +165,30 @@ Proportion::Proportion(const char* job, ByteCount ours, const char* peerName, By
     const Row& row = rows().emplace_back(Row{job, peerName, goal, printRatioOfSizes});
     registerSize(row.ourBenchmark(), ours);
     registerSize(row.peerBenchmark(), peer);
+}
+
+double residentGrowth(void (*work)())
+{
+    int channel[2] = {-1, -1};
+    if (::pipe(channel) != 0)
+        return 0;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const double before = residentBytes();
+        work();
+        const double grown = residentBytes() - before;
+        const bool isSent = ::write(channel[1], &grown, sizeof grown) == sizeof grown;
+        ::_exit(isSent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    double grown = 0;
+    if (::read(channel[0], &grown, sizeof grown) != sizeof grown)
+        grown = 0;
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return grown;
 }
 
 Preparation::Preparation(void (*prepare)())

@@ -33,6 +33,9 @@ struct Proportion {
     Proportion(const char* job, ByteCount ours, const char* peerName, ByteCount peer, double goal);
 };
 
+/// How much the resident memory of a forked copy of this process grows while it does `work`.
+double residentGrowth(void (*work)());
+
 /// Lays out files that a benchmark needs before the library first looks at the installation.
 struct Preparation {
     explicit Preparation(void (*prepare)());

@@ -126,7 +126,7 @@ qint64 statusField(const char* name)
 // How far the process's resident memory rises above where it stood while `work` runs. Freed
 // memory goes back first, so that one run cannot lend the next what it left.
 template <typename Work>
-double residentGrowth(Work work)
+double peakGrowth(Work work)
 {
     constexpr double kKiB = 1024;
     ::malloc_trim(0);
@@ -141,9 +141,9 @@ double residentGrowth(Work work)
 
 const Proportion readingMemory(
     "peak memory of loading a plug-in list of 10,000 entries of every attribute",
-    [] { return residentGrowth([] { return parsePluginList(publishedListBody(), kEnv); }); },
+    [] { return peakGrowth([] { return parsePluginList(publishedListBody(), kEnv); }); },
     "deciphering and reading it",
-    [] { return residentGrowth([] { return decipherAndRead(publishedListBody()); }); }, 4.0);
+    [] { return peakGrowth([] { return decipherAndRead(publishedListBody()); }); }, 4.0);
 
 // The largest lists that publishers make, some 48 MB, load in time that grows with their size.
 void loadLargestList(benchmark::State& state)

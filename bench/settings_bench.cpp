@@ -196,6 +196,89 @@ void peerRead(benchmark::State& state)
     }
 }
 
+// A file of 1,000 keys in 50 sections, which Qt keeps no parsed copy of between two objects.
+QByteArray lookupFile()
+{
+    QByteArray content;
+    for (int section = 0; section < 50; ++section) {
+        content += "[Section" + QByteArray::number(section) + "]\n";
+        for (int key = 0; key < 20; ++key)
+            content +=
+                "key" + QByteArray::number(key) + "=value number " + QByteArray::number(key) + "\n";
+    }
+    return content;
+}
+
+const QString kLookedUpKey = QStringLiteral("Section25/key7");
+
+void ourRegistryStyleLookup(benchmark::State& state)
+{
+    test::writeFile(test::homePath(".config/Tallowin/HKEY_CURRENT_USER\\BenchLookup"),
+                    lookupFile());
+    for ([[maybe_unused]] auto iteration : state) {
+        benchmark::DoNotOptimize(
+            settings::queryValue(QSettings::UserScope, "BenchLookup", kLookedUpKey, QVariant()));
+    }
+}
+
+void peerRegistryStyleLookup(benchmark::State& state)
+{
+    const QString path = test::writeFile(
+        test::homePath(".config/Tallowin/HKEY_CURRENT_USER\\BenchLookupPeer"), lookupFile());
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(QSettings(path, QSettings::NativeFormat).value(kLookedUpKey));
+}
+
+constexpr int kDistinctFiles = 400;
+
+// Files of some 98 KB, each a different one.
+QString distinctFile(const char* side, int index)
+{
+    const QString path = test::homePath(QString("distinct/%1%2.ini").arg(side).arg(index));
+    if (!QFile::exists(path)) {
+        QByteArray content;
+        for (int section = 0; content.size() < 98'000; ++section) {
+            content += "[S" + QByteArray::number(section) + "]\n";
+            for (int key = 0; key < 20; ++key)
+                content += "k" + QByteArray::number(key) + "=" + QByteArray(40, 'a' + key) + "\n";
+        }
+        test::writeFile(path, content);
+    }
+    return path;
+}
+
+void openOurRegistries()
+{
+    for (int index = 0; index < kDistinctFiles; ++index) {
+        const QString path = distinctFile("ours", index);
+        IKRegistry* registry = nullptr;
+        if (SUCCEEDED(_XCreateIniRegistry(reinterpret_cast<const WCHAR*>(path.utf16()), &registry))
+            && registry) {
+            HRESULT status = S_OK;
+            HKEY key = nullptr;
+            if (SUCCEEDED(registry->OpenKey(registry->GetRootKey(), u"S7", &key))) {
+                benchmark::DoNotOptimize(registry->GetString(key, u"k3", &status));
+                registry->CloseKey(key);
+            }
+            registry->Release();
+        }
+    }
+}
+
+void openPeerFiles()
+{
+    for (int index = 0; index < kDistinctFiles; ++index) {
+        const QSettings peer(distinctFile("peer", index), QSettings::IniFormat);
+        benchmark::DoNotOptimize(peer.value(QStringLiteral("S7/k3")));
+    }
+}
+
+const Comparison lookup("registry-style lookup of one key of 1,000", ourRegistryStyleLookup,
+                        "QSettings::value", peerRegistryStyleLookup, 1.5);
+const Proportion distinctFiles(
+    "resident memory after 400 INI files of 98 KB",
+    [] { return residentGrowth(openOurRegistries); }, "QSettings",
+    [] { return residentGrowth(openPeerFiles); }, 2);
 const Comparison change("settings change", ourChange, "QSettings::setValue", peerChange, 3);
 const Comparison listChange("settings change of a list", ourListChange, "QSettings::setValue",
                             peerListChange, 3);

@@ -13,7 +13,7 @@ constexpr QLatin1String kVersion("6.0", 3);
 
 /// Opens the suite's own settings, or settings under an empty name when one of their paths holds
 /// anything but a regular file (see `openSettings`).
-inline QSettings settings(QSettings::Scope scope = QSettings::UserScope)
+inline IniSettings settings(QSettings::Scope scope = QSettings::UserScope)
 {
     return openSettings(scope, kOrganization, kProduct, QSettings::NativeFormat);
 }

@@ -63,7 +63,7 @@ KMeasurementUnit KLocale::measurementUnit()
 
 void KLocale::setMeasurementUnit(KMeasurementUnit unit)
 {
-    QSettings settings = suite::settings();
+    IniSettings settings = suite::settings();
     writeSetting(settings, settingKey(), localeMeasurementUnit2String(unit));
     m_measurementUnit = unit;
 }

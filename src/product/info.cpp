@@ -59,7 +59,7 @@ QVariant setupConfig(QString key)
 
 QString extraDistSrc()
 {
-    const QSettings settings = openSettings(QSettings::UserScope, organization(), productName());
+    const IniSettings settings = openSettings(QSettings::UserScope, organization(), productName());
     return settings.value(QStringLiteral("6.0/Common/ExtraDistSrc"), QStringLiteral("")).toString();
 }
 

@@ -26,8 +26,8 @@ public:
 
 private:
     const bool m_standAlone = product::IsPDFStandAloneVersion();
-    QSettings m_settings = openSettings(QSettings::UserScope, organization(),
-                                        m_standAlone ? QStringLiteral("PDF") : productName());
+    IniSettings m_settings = openSettings(QSettings::UserScope, organization(),
+                                          m_standAlone ? QStringLiteral("PDF") : productName());
     const QString m_key = m_standAlone ? QStringLiteral("Common/UserInfo/ACUPI")
                                        : QStringLiteral("6.0/Common/UserInfo/ACUPI");
 };

@@ -31,7 +31,7 @@ QString downloadedPacks(const QString& version)
 void carryDownloadedPacksOverTo(const QString& version)
 {
     const QString key = QStringLiteral("6.0/Common/onlineLanguage/version");
-    QSettings userSettings = suite::settings();
+    IniSettings userSettings = suite::settings();
     const QString recorded = userSettings.value(key).toString();
     if (recorded.isEmpty() || recorded == version)
         return;

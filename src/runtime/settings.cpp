@@ -68,17 +68,21 @@ void lookForGuiValues();
 // hold such a value are no longer saved. Nor are they once Qt names the file otherwise than it did
 // when they were opened, as it does for a name that is not ASCII when its codecs are gone late in
 // the exit: the save would go to another file.
-class ProcessSettings : public QSettings
+class ProcessSettings : public IniSettings
 {
 public:
+    ProcessSettings(const SettingsPlace& place, const QString& group) : IniSettings(place)
+    {
+        start(group);
+    }
+
+    ProcessSettings(Format format, const QString& group) : IniSettings(format) { start(group); }
+
     // Under an empty name when a path of the user's files holds anything but a regular file.
     static ProcessSettings* open(const QString& group)
     {
-        const QSettings::Format format = ini::replacing(defaultFormat());
-        ProcessSettings* const settings =
-            mayOpenSettings(UserScope, organization(), productName(), defaultFormat())
-                ? new ProcessSettings(format, group)
-                : new ProcessSettings(format, group, QString());
+        const SettingsPlace user{UserScope, organization(), productName(), defaultFormat()};
+        ProcessSettings* const settings = openSettingsAt<ProcessSettings>(user, group).release();
         watchQtGlobals();
         return settings;
     }
@@ -117,28 +121,14 @@ protected:
         noteApplication();
         // Qt posts its next event only once it has handled this one. A forked child leaves the
         // changes that it inherited to its parent.
+        // Qt's deferred save goes through the one function that saves settings files.
         const bool areInherited = m_unsavedBy != 0 && m_unsavedBy != thisProcess();
-        if (maySave() && !areInherited) {
-            QSettings::event(event);
-            if (status() == NoError)
-                m_unsavedBy = 0;
-        }
+        if (maySave() && !areInherited && saveSettings(*this))
+            m_unsavedBy = 0;
         return true;
     }
 
 private:
-    ProcessSettings(Format format, const QString& group)
-        : QSettings(format, UserScope, organization(), productName())
-    {
-        start(group);
-    }
-
-    ProcessSettings(Format format, const QString& group, const QString& file)
-        : QSettings(file, format)
-    {
-        start(group);
-    }
-
     void start(const QString& group)
     {
         m_encodedName = QFile::encodeName(fileName());
@@ -212,7 +202,7 @@ void flushProcessSettings()
 
 QVariant queryFreshValue(const QString& key, const QVariant& def)
 {
-    QSettings settings = openSettings(QSettings::UserScope, organization(), productName());
+    IniSettings settings = openSettings(QSettings::UserScope, organization(), productName());
     for (const QString& group : {appName(), QString()}) {
         const SettingsGroup entered(settings, group);
         if (QVariant value = settings.value(key); !value.isNull())
@@ -223,13 +213,12 @@ QVariant queryFreshValue(const QString& key, const QVariant& def)
 
 // Qt would take the bare name for a file in the working directory, which differs from process to
 // process and may belong to anyone.
-QSettings registryStyleSettings(QSettings::Scope scope, const QString& path)
+QString registryStylePath(QSettings::Scope scope, const QString& path)
 {
     const QString folder = QFileInfo(suite::settingsPath(scope)).absolutePath();
     const QLatin1String root(scope == QSettings::UserScope ? "HKEY_CURRENT_USER\\"
                                                            : "HKEY_LOCAL_MACHINE\\");
-    return QSettings(settingsFileName(folder + u'/' + root + path),
-                     ini::format(ini::Flavour::Native));
+    return folder + u'/' + root + path;
 }
 
 QVariant unlessEmpty(const QVariant& value, const QVariant& def)
@@ -282,9 +271,9 @@ QVariant queryValue(QSettings::Scope scope, const QString& path, const QString& 
 {
     if (areQtGlobalsGone())
         return def;
-    const QSettings settings = registryStyleSettings(scope, path);
+    const QVariant value = readSetting(registryStylePath(scope, path), ini::Flavour::Native, key);
     watchQtGlobals();
-    return unlessEmpty(settings.value(key), def);
+    return unlessEmpty(value, def);
 }
 
 QString queryString(QSettings::Scope scope, const QString& path, const QString& key,
@@ -298,7 +287,7 @@ void setValue(QSettings::Scope scope, const QString& path, const QString& key,
 {
     if (areQtGlobalsGone())
         return;
-    QSettings settings = registryStyleSettings(scope, path);
+    IniSettings settings(registryStylePath(scope, path), ini::Flavour::Native);
     watchQtGlobals();
     writeSetting(settings, ownCopy(key), ownCopy(value));
 }

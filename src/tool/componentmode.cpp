@@ -35,7 +35,7 @@ QSettings::SettingsMap modeSettings(ComponentMode mode)
 
 bool storeMode(ComponentMode mode)
 {
-    QSettings settings = suite::settings();
+    IniSettings settings = suite::settings();
     if (writeSettings(settings, modeSettings(mode)) && saveSettings(settings))
         return true;
     // Settings that Qt may not read have no name, so the warning names where they belong.

@@ -43,12 +43,11 @@ FileDescriptor openRegularFile(const QByteArray& encodedPath, int flags, mode_t 
     return descriptor;
 }
 
-std::optional<qint64> regularFileSize(const QString& path)
+bool isAbsent(const QString& path)
 {
     struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::optional<qint64>(0) : std::nullopt;
-    return S_ISREG(status.st_mode) ? std::optional<qint64>(status.st_size) : std::nullopt;
+    return ::stat(QFile::encodeName(path).constData(), &status) != 0
+           && (errno == ENOENT || errno == ENOTDIR);
 }
 
 bool holdsNonRegularFile(const QString& path)

@@ -10,8 +10,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
 #include <sys/types.h>
 
 namespace crux {
@@ -22,9 +20,9 @@ namespace crux {
 /// file, and then nothing there was opened, created or cut.
 FileDescriptor openRegularFile(const QByteArray& encodedPath, int flags, mode_t mode = 0666);
 
-/// The size of the regular file at `path`, following links: 0 when nothing stands there, and
-/// nothing when something else does or the path cannot be looked at.
-std::optional<qint64> regularFileSize(const QString& path);
+/// Whether nothing stands at `path`: it, or a folder on the way, is missing. A link that leads
+/// nowhere counts as nothing.
+bool isAbsent(const QString& path);
 
 /// Whether something other than a regular file stands at `path`, following links. False when
 /// nothing does.

@@ -97,6 +97,15 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxSize)
     return readAtMost(descriptor.get(), status.st_size, maxSize);
 }
 
+std::optional<QByteArray> readWholeFile(const QString& path, struct stat& status)
+{
+    const FileDescriptor descriptor = openRegularFile(QFile::encodeName(path), O_RDONLY);
+    if (!descriptor || ::fstat(descriptor.get(), &status) != 0
+        || status.st_size > kLargestWholeFile)
+        return std::nullopt;
+    return readAtMost(descriptor.get(), status.st_size, kLargestWholeFile);
+}
+
 // A device or a pipe at the path is left alone: renaming a new file over it would destroy it, and
 // writing into it would not save anything.
 bool replaceFile(const QString& path, const QByteArray& content)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QFileDevice;
+struct stat;
 
 namespace crux {
 
@@ -21,6 +22,9 @@ constexpr qint64 kLargestWholeFile = std::numeric_limits<int>::max() - 4096;
 /// and no more than a byte past it is ever read: so a file that grows while it is read, or one
 /// whose size the system does not tell (as those in /proc), costs no more than the cap either.
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxSize = kLargestWholeFile);
+
+/// `readWholeFile`, and in `status` what the system says of the very file that was read.
+std::optional<QByteArray> readWholeFile(const QString& path, struct stat& status);
 
 /// Creates the file at `path`, or replaces it whole or not at all. Its directory must exist. False,
 /// and nothing is touched, when something other than a regular file stands there.

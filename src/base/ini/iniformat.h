@@ -51,7 +51,7 @@ Content parse(const QByteArray& bytes, Encoding encoding);
 /// latter is, as Qt does.
 QByteArray write(const Content& content, Encoding encoding);
 
-/// The bytes of a line beside its name's and its value's: a '=' and a line end.
+/// What a line holds besides the name and the value: the '=' between them and the line end.
 constexpr qint64 kLineOverhead = 2;
 
 /// The bytes that `write` spends on one setting: the line of the value under `name` within its

@@ -1,112 +1,22 @@
 #include "base/ini/settingsfile.h"
 
 #include "base/files/regularfile.h"
-#include "base/once.h"
+#include "base/ini/filerecord.h"
+#include "base/ini/leftovers.h"
+#include "base/ini/parsedfiles.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
-#include <chrono>
-#include <limits>
-#include <mutex>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/statvfs.h>
 
 namespace crux {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr qint64 kNoLimit = std::numeric_limits<qint64>::max() / 2;
-
-// Room on the disk beyond the new file below which every change asks again, and reserves its room.
-constexpr qint64 kCloseRoom = qint64{64} << 20;
-// How long an answer of plenty of room on the disk is trusted, for other processes fill it too.
-// Asking takes a few system calls, which cost more than a change itself.
-constexpr Clock::duration kFreshness = std::chrono::seconds(1);
-
-// What the last question found out about the path and the disk of a settings file.
-struct DiskRoom {
-    Clock::time_point asked;
-    qint64 freeBytes = 0;
-};
-
-struct KnownRooms {
-    std::mutex mutex;
-    QHash<QString, DiskRoom> byFile;
-};
-
-Once<KnownRooms> s_rooms;
-
-// One system call, so it is asked at every change: a limit may be lowered at any time.
-qint64 fileSizeLimit()
+bool fits(const QString& path, qint64 size, ini::DiskRoom& room)
 {
-    rlimit limit = {};
-    const bool known = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    return known ? static_cast<qint64>(std::min<rlim_t>(limit.rlim_cur, kNoLimit)) : kNoLimit;
-}
-
-// The room in the nearest folder above `path` that exists, which Qt will fill in. With no answer,
-// the change has to reserve its room.
-qint64 freeBytesBeside(const QString& path)
-{
-    QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    struct statvfs info = {};
-    while (::statvfs(folder.constData(), &info) != 0) {
-        const int slash = folder.lastIndexOf('/');
-        if (errno != ENOENT || slash <= 0)
-            return 0;
-        folder.truncate(slash);
-    }
-    return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
-}
-
-// Only an attempt takes the user's quota into account. Where no file can be made at all, the
-// save will find that out itself.
-bool canReserve(const QString& besidePath, qint64 size)
-{
-    QTemporaryFile probe(besidePath);
-    const int error = probe.open() ? ::posix_fallocate(probe.handle(), 0, size) : 0;
-    return error != ENOSPC && error != EDQUOT;
-}
-
-bool isPlenty(qint64 available, qint64 needed)
-{
-    return available - needed >= kCloseRoom;
-}
-
-// A save writes the new file beside the old one, so the disk must hold the new one whole. Where
-// anything but a regular file stands at the path, a save would never be written.
-bool fitsOnDisk(const QString& path, qint64 size)
-{
-    KnownRooms& rooms = s_rooms.get();
-    const std::lock_guard lock(rooms.mutex);
-    DiskRoom& room = rooms.byFile[path];
-    if (Clock::now() - room.asked < kFreshness && isPlenty(room.freeBytes, size))
-        return true;
-    if (holdsNonRegularFile(path)) {
-        room.asked = {};
-        return false;
-    }
-    room = {Clock::now(), freeBytesBeside(path)};
-    if (isPlenty(room.freeBytes, size))
-        return true;
-    room.asked = {};
-    // The disk's own answer leaves out quotas, and the room that another process takes meanwhile.
-    return canReserve(path, size);
-}
-
-bool fits(const QString& path, qint64 size)
-{
-    return size <= fileSizeLimit() && fitsOnDisk(path, size);
+    return ini::fitsForChange(path, size, room);
 }
 
 // The key as Qt stores it: below `group`, the settings' group, without empty components.
@@ -124,7 +34,7 @@ QVector<ini::Change> wholeChanges(const QSettings& settings, const QVector<ini::
     const QString group = settings.group();
     const bool areWhole =
         group.isEmpty() && std::none_of(changes.begin(), changes.end(), [](const auto& change) {
-            return hasEmptyComponent(change.first);
+            return hasEmptyComponent(change.key);
         });
     if (areWhole)
         return changes;
@@ -194,13 +104,65 @@ bool mayOpenSettings(QSettings::Scope scope, const QString& organization,
     return std::none_of(paths.begin(), paths.end(), holdsNonRegularFile);
 }
 
-QSettings openSettings(QSettings::Scope scope, const QString& organization,
-                       const QString& application, QSettings::Format format)
+bool mayOpenSettings(const SettingsPlace& place)
 {
-    const QSettings::Format ours = ini::replacing(format);
-    if (!mayOpenSettings(scope, organization, application, format))
-        return QSettings(QString(), ours);
-    return QSettings(ours, scope, organization, application);
+    return mayOpenSettings(place.scope, place.organization, place.application, place.format);
+}
+
+detail::FileHold::~FileHold()
+{
+    ini::release(m_path);
+}
+
+void detail::FileHold::hold(const QString& path)
+{
+    m_path = path;
+    ini::hold(path);
+}
+
+IniSettings::IniSettings(const QString& path, ini::Flavour flavour)
+    : QSettings(settingsFileName(path), ini::format(flavour))
+{
+    hold(fileName());
+}
+
+IniSettings::IniSettings(const SettingsPlace& place)
+    : QSettings(ini::replacing(place.format), place.scope, place.organization, place.application)
+{
+    if (ini::isOurs(format()))
+        hold(fileName());
+}
+
+IniSettings::IniSettings(QSettings::Format format) : QSettings(QString(), ini::replacing(format)) {}
+
+// Runs before QSettings saves what is unsaved.
+IniSettings::~IniSettings()
+{
+    if (!fileName().isEmpty() && ini::isOurs(format()) && ini::hasPendingChanges(fileName()))
+        ini::removeStaleLock(fileName());
+}
+
+IniSettings openSettings(QSettings::Scope scope, const QString& organization,
+                         const QString& application, QSettings::Format format)
+{
+    const SettingsPlace place{scope, organization, application, format};
+    if (mayOpenSettings(place))
+        return IniSettings(place);
+    return IniSettings(format);
+}
+
+// Qt's keys have no empty component: it drops them.
+QVariant readSetting(const QString& path, ini::Flavour flavour, const QString& key)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (ini::hasPendingChanges(file))
+        return IniSettings(path, flavour).value(key);
+    const std::optional<ini::Content> content = ini::contentOfFile(
+        file, flavour == ini::Flavour::Utf8 ? ini::Encoding::Utf8 : ini::Encoding::Latin1);
+    if (!content)
+        return QVariant();
+    return content->values.value(
+        hasEmptyComponent(key) ? key.split(u'/', Qt::SkipEmptyParts).join(u'/') : key);
 }
 
 QString joinPath(const QString& group, const QString& path)
@@ -280,9 +242,15 @@ bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes)
 // is still unwritten, and meets only that.
 bool saveSettings(QSettings& settings)
 {
-    if (settings.fileName().isEmpty())
+    const QString path = settings.fileName();
+    if (path.isEmpty())
         return false;
+    const bool isOurs = ini::isOurs(settings.format());
+    if (isOurs)
+        ini::removeStaleLock(path);
     settings.sync();
+    if (isOurs)
+        ini::settleSync(path);
     return settings.status() == QSettings::NoError
            || QSettings(settings.fileName(), settings.format()).status() != QSettings::AccessError;
 }

@@ -7,19 +7,25 @@
 // file in the place of a device. So a path that holds anything but a regular file is never handed
 // to Qt: such settings have an empty name, under which Qt reads nothing and saves nowhere, though
 // the objects of one process that have it share their unsaved changes. What is put at the path
-// after that look is not seen.
+// after that look is not seen. `IniSettings` is the one way that the library opens such a file:
 //
-// Every change of ours is refused beforehand unless the file, with it and with every change not
-// yet saved, would fit under the process's limit of file sizes and on the disk; the size is that
-// of the very bytes that the save will write. Should the file still not take them, the save fails
-// and leaves the file as it was.
+//     IniSettings settings(path, ini::Flavour::Ini);
+//     if (!writeSetting(settings, "View/zoom", 120))
+//         ...; // no room for it: refused, and nothing was changed
+//
+// Every change of ours is refused beforehand unless the file, as it is on disk, with it and with
+// every change of this process not yet saved, would fit under the process's limit of file sizes
+// and on the disk; the size is that of the very bytes that the save will write. Should the file
+// still not take them, the save fails and leaves the file as it was.
 
 #include "base/ini/inisettings.h"
 
 #include <QSettings>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace crux {
 
@@ -38,16 +44,82 @@ QStringList settingsPaths(QSettings::Scope scope, const QString& organization,
 bool mayOpenSettings(QSettings::Scope scope, const QString& organization,
                      const QString& application, QSettings::Format format);
 
+/// Where Qt finds the settings of an application by its organisation.
+struct SettingsPlace {
+    QSettings::Scope scope = QSettings::UserScope;
+    QString organization;
+    QString application;
+    QSettings::Format format = QSettings::defaultFormat();
+};
+
+namespace detail {
+
+// Stops counting its settings as a holder of their file once they are destroyed, and so saved.
+class FileHold
+{
+protected:
+    FileHold() = default;
+    ~FileHold();
+    Q_DISABLE_COPY_MOVE(FileHold)
+
+    void hold(const QString& path);
+
+private:
+    QString m_path;
+};
+
+} // namespace detail
+
+/// Settings in a file of ours, opened the guarded way: never on anything but a regular file, and
+/// with every change that goes through `writeSetting` and its kin held to the room that the file
+/// has. While one lives, its file's record of changes and its measure are kept; they are freed
+/// once the last one is gone and its changes are saved.
+class IniSettings : private detail::FileHold, public QSettings
+{
+public:
+    /// The INI file at `path` in our `flavour`; under an empty name when something other than a
+    /// regular file stands there.
+    IniSettings(const QString& path, ini::Flavour flavour);
+
+    /// At `place`, which the caller has looked at with `mayOpenSettings`.
+    explicit IniSettings(const SettingsPlace& place);
+
+    /// Under an empty name, in our format in place of `format`.
+    explicit IniSettings(QSettings::Format format);
+
+    /// Saves what is unsaved, as `QSettings` does.
+    ~IniSettings() override;
+};
+
+/// Whether `mayOpenSettings` for `place`.
+bool mayOpenSettings(const SettingsPlace& place);
+
+/// `Settings`, an `IniSettings` or a class derived from it, at `place`, or under an empty name
+/// when one of the place's paths holds anything but a regular file. `arguments` follow the place
+/// or the format in the call of its constructor.
+template <typename Settings, typename... Arguments>
+std::unique_ptr<Settings> openSettingsAt(const SettingsPlace& place, Arguments&&... arguments)
+{
+    if (mayOpenSettings(place))
+        return std::make_unique<Settings>(place, std::forward<Arguments>(arguments)...);
+    return std::make_unique<Settings>(place.format, std::forward<Arguments>(arguments)...);
+}
+
 /// The settings of `application` by `organization`, where Qt finds them, in our format in place of
 /// Qt's native or INI one; under an empty name when one of their paths holds anything but a
 /// regular file.
-QSettings openSettings(QSettings::Scope scope, const QString& organization,
-                       const QString& application,
-                       QSettings::Format format = QSettings::defaultFormat());
+IniSettings openSettings(QSettings::Scope scope, const QString& organization,
+                         const QString& application,
+                         QSettings::Format format = QSettings::defaultFormat());
 
 /// The name to hand `QSettings` for the INI file at `path`: `path`, or an empty name when something
 /// other than a regular file stands there.
 QString settingsFileName(const QString& path);
+
+/// The value of `key` that `IniSettings(path, flavour)` would read; an invalid one when there is
+/// none. A file that has not changed since it was last read is not read again, and none is parsed
+/// again while it is among the few read last.
+QVariant readSetting(const QString& path, ini::Flavour flavour, const QString& key);
 
 /// `path` inside `group`, joined by a '/'. Either may be empty.
 QString joinPath(const QString& group, const QString& path);
@@ -77,10 +149,13 @@ bool writeWholeSetting(QSettings& settings, const QString& key, const QVariant& 
 bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes);
 
 /// `QSettings::setValue` and `QSettings::remove` of `changes` in their order, if the changed file
-/// can be saved; else none. A removal never makes a file grow.
+/// can be saved; else none. Measured together, so that a copy followed by the removal of what
+/// was copied fits where the two would fit one after the other.
 bool writeChanges(QSettings& settings, const QVector<ini::Change>& changes);
 
 /// Writes the changes now, and says whether they are in the file. False without a file name.
+/// A lock file that a killed writer left empty is taken away first, so that the save need not
+/// wait for it.
 [[nodiscard]] bool saveSettings(QSettings& settings);
 
 } // namespace crux

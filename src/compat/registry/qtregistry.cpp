@@ -42,16 +42,15 @@ HRESULT KQtRegistry::OpenSys(HKEY root, const WCHAR* subkey)
     const bool isMachineWide = root == HKEY_CLASSES_ROOT || root == HKEY_LOCAL_MACHINE;
     const QStringList location = systemLocation(root, QStringView(subkey).toString());
     const QSettings::Scope scope = isMachineWide ? QSettings::SystemScope : QSettings::UserScope;
-    m_store.open(std::unique_ptr<QSettings>(
-        new QSettings(openSettings(scope, location.value(0), location.value(1)))));
+    m_store.open(openSettingsAt<IniSettings>(
+        {scope, location.value(0), location.value(1), QSettings::defaultFormat()}));
     m_rootKey.group = groupBelow(QString(), location.mid(2));
     return S_OK;
 }
 
 HRESULT KQtRegistry::OpenIni(const WCHAR* path)
 {
-    const QString file = settingsFileName(QStringView(path).toString());
-    m_store.open(std::make_unique<QSettings>(file, ini::format(ini::Flavour::Ini)));
+    m_store.open(std::make_unique<IniSettings>(QStringView(path).toString(), ini::Flavour::Ini));
     return S_OK;
 }
 
@@ -188,10 +187,7 @@ HRESULT KQtRegistry::RenameKey(HKEY key, const WCHAR* newName)
     if (to == from)
         return E_INVALIDARG;
 
-    // All are set, or none; a removal is never refused for want of room.
-    if (const HRESULT status = m_store.setValues(settingsMoved(from, to)); FAILED(status))
-        return status;
-    return m_store.removeGroup(from);
+    return m_store.moveGroup(from, settingsMoved(from, to));
 }
 
 } // namespace crux

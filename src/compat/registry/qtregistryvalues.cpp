@@ -103,8 +103,7 @@ HRESULT KQtRegistry::RenameValue(HKEY key, const WCHAR* oldName, const WCHAR* ne
     const QVariant value = m_store.value(from);
     if (!value.isValid())
         return E_INVALIDARG;
-    const HRESULT status = m_store.setValue(to, value);
-    return FAILED(status) ? status : m_store.removeValue(from);
+    return m_store.moveValue(from, to, value);
 }
 
 std::uint8_t* KQtRegistry::GetBinary(HKEY key, const WCHAR* name, std::uint8_t* buffer,

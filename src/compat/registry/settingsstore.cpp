@@ -187,32 +187,64 @@ HRESULT SettingsStore::setValues(const QSettings::SettingsMap& values)
 
 // Qt can only remove a value and the group of the same name together, so the survivors are set
 // again in the same change.
-HRESULT SettingsStore::removeAllBut(const QString& key, const QStringList& kept)
+QVector<ini::Change> SettingsStore::removalKeeping(const QString& key, const QStringList& kept)
 {
     const QSettings::SettingsMap survivors = ownSettings(kept);
     QVector<ini::Change> changes{{key, std::nullopt}};
     for (auto survivor = survivors.begin(); survivor != survivors.end(); ++survivor)
         changes.append({survivor.key(), survivor.value()});
-    return change(changes);
+    return changes;
 }
 
+QVector<ini::Change> SettingsStore::valueRemoval(const QString& key)
+{
+    QStringList inGroup = allKeys(key);
+    for (QString& path : inGroup)
+        path = joinPath(key, path);
+    return removalKeeping(key, inGroup);
+}
+
+QVector<ini::Change> SettingsStore::groupRemoval(const QString& group)
+{
+    return removalKeeping(group, group.isEmpty() ? QStringList() : QStringList(group));
+}
+
+// A value in a file that Qt falls back on outlives the removal.
 HRESULT SettingsStore::removeValue(const QString& key)
 {
     if (!m_settings->contains(key))
         return S_OK;
-    QStringList inGroup = allKeys(key);
-    for (QString& path : inGroup)
-        path = joinPath(key, path);
-    const HRESULT status = removeAllBut(key, inGroup);
-    // A value in a file that Qt falls back on outlives the removal.
+    const HRESULT status = change(valueRemoval(key));
     return FAILED(status) || !m_settings->contains(key) ? status : E_FAIL;
 }
 
 HRESULT SettingsStore::removeGroup(const QString& group)
 {
-    const HRESULT status =
-        removeAllBut(group, group.isEmpty() ? QStringList() : QStringList(group));
+    const HRESULT status = change(groupRemoval(group));
     return FAILED(status) || allKeys(group).isEmpty() ? status : E_FAIL;
+}
+
+// The copy and the removal are one change, measured together: the file holds the values once.
+HRESULT SettingsStore::moveGroup(const QString& from, const QSettings::SettingsMap& moved)
+{
+    QVector<ini::Change> changes = groupRemoval(from);
+    for (auto value = moved.begin(); value != moved.end(); ++value) {
+        if (!canHold(value.key(), value.value()))
+            return E_INVALIDARG;
+        changes.append({value.key(), value.value()});
+    }
+    const HRESULT status = change(changes);
+    return FAILED(status) || allKeys(from).isEmpty() ? status : E_FAIL;
+}
+
+HRESULT SettingsStore::moveValue(const QString& from, const QString& to, const QVariant& value)
+{
+    if (!canHold(to, value))
+        return E_INVALIDARG;
+    QVector<ini::Change> changes = valueRemoval(from);
+    changes.append({to, value});
+    const HRESULT status = change(changes);
+    return FAILED(status) || !m_settings->contains(from) ? status : E_FAIL;
 }
 
 HRESULT SettingsStore::save()

@@ -57,6 +57,13 @@ public:
     HRESULT removeGroup(const QString& group);
     ///@}
 
+    /// The values below `from`, or the value `from`, under new keys in one change: `from` is
+    /// removed and `moved`, or `to` with `value`, set. Refused as a whole as `setValues` is.
+    ///@{
+    HRESULT moveGroup(const QString& from, const QSettings::SettingsMap& moved);
+    HRESULT moveValue(const QString& from, const QString& to, const QVariant& value);
+    ///@}
+
     HRESULT save();
 
     /// Grows with every change and save, so that what was read before can be known to be stale.
@@ -72,7 +79,9 @@ private:
     HRESULT changed(bool isWritten);
     HRESULT change(const QVector<ini::Change>& changes);
     QSettings::SettingsMap ownSettings(const QStringList& keys);
-    HRESULT removeAllBut(const QString& key, const QStringList& kept);
+    QVector<ini::Change> removalKeeping(const QString& key, const QStringList& kept);
+    QVector<ini::Change> valueRemoval(const QString& key);
+    QVector<ini::Change> groupRemoval(const QString& group);
     HRESULT copyToStream();
 
     QTemporaryFile m_tempFile; // outlives the settings, which write to it when they are destroyed

@@ -1,18 +1,28 @@
-#include "base/ini/inisettings.h"
+#include "base/ini/filerecord.h"
 
 #include "base/bounds.h"
 #include "base/ini/settingsfile.h"
 
 #include "support/testing.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSize>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include <unistd.h>
 
 namespace crux::ini {
 namespace {
 
 qint64 s_measured = -1;
 
-bool recordSize(const QString&, qint64 size)
+bool recordSize(const QString&, qint64 size, DiskRoom&)
 {
     s_measured = size;
     return true;
@@ -97,3 +107,206 @@ TEST(IniSettings, AChangeIsMeasuredAgainInTheEncodingOfAFileThatCameInMeanwhile)
 
 } // namespace
 } // namespace crux::ini
+
+namespace crux {
+namespace {
+
+using ini::Flavour;
+
+QSettings plainSettings(const QString& path)
+{
+    return QSettings(path, QSettings::IniFormat);
+}
+
+// Values of every kind, among them pairs that Qt's comparison takes for equal though their types
+// differ: true and "no", true and 1, "abc" and its bytes, false and "", a list of one empty text
+// and a list of a size.
+const QVariant kValues[] = {
+    true,
+    false,
+    1,
+    0,
+    QString("no"),
+    QString(),
+    QString(""),
+    QString("abc"),
+    QByteArray("abc"),
+    QStringList{""},
+    QVariantList{QSize(1, 2)},
+    QStringList{"a", "b, c"},
+    2.5,
+    QSize(3, 4),
+    QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
+    QVariant(),
+};
+const char* const kKeys[] = {"a", "b", "S/x", "S/y", "T/z", "T/deep/k"};
+const char* const kGroups[] = {"a", "S", "T/deep", "T"};
+
+// One step of a sequence, done the same way to the settings of two files: through the library
+// and a host's plain settings on one, through two plain settings on the other.
+struct Step {
+    int actor = 0; // 0: the library's object, or the first plain one; 1: the host's
+    int kind = 0;  // 0: set, 1: remove, 2: save
+    int what = 0;
+};
+
+void apply(QSettings& settings, const Step& step, bool isOurs)
+{
+    if (step.kind == 0) {
+        const QString key = kKeys[step.what % std::size(kKeys)];
+        const QVariant& value = kValues[step.what / std::size(kKeys) % std::size(kValues)];
+        if (isOurs) {
+            ASSERT_TRUE(writeSetting(settings, key, value));
+        } else {
+            settings.setValue(key, value);
+        }
+    } else if (step.kind == 1) {
+        const QString group = kGroups[step.what % std::size(kGroups)];
+        if (isOurs) {
+            ASSERT_TRUE(writeChanges(settings, {{group, std::nullopt}}));
+        } else {
+            settings.remove(group);
+        }
+    } else if (isOurs) {
+        ASSERT_TRUE(saveSettings(settings));
+    } else {
+        settings.sync();
+    }
+}
+
+// Any sequence of changes of any type and saves, through the library and a host's settings on the
+// same file, gives the file that two plain settings give for the same sequence.
+TEST(ChangesKnown, OneProcessWritesWhatTwoPlainSettingsWrite)
+{
+    const QByteArray start = "[S]\nx=1\ny=@Size(1 2)\n\n[T]\nz=text\n";
+    for (unsigned seed = 0; seed < 30; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const QString ours =
+            test::writeFile(test::homePath(QString("ours%1.ini").arg(seed)), start);
+        const QString peer =
+            test::writeFile(test::homePath(QString("peer%1.ini").arg(seed)), start);
+        std::mt19937 random(seed);
+        std::vector<Step> steps(40);
+        for (Step& step : steps)
+            step = {int(random() % 2), int(random() % 7) / 3, int(random() % 1000)};
+        // Both orders of first use.
+        const bool isHostFirst = seed % 2;
+        std::optional<QSettings> host;
+        if (isHostFirst)
+            host.emplace(ours, QSettings::IniFormat);
+        IniSettings library(ours, Flavour::Ini);
+        if (!isHostFirst)
+            host.emplace(ours, QSettings::IniFormat);
+        QSettings first = plainSettings(peer);
+        QSettings second = plainSettings(peer);
+        for (const Step& step : steps) {
+            apply(step.actor ? *host : library, step, step.actor == 0);
+            apply(step.actor ? second : first, step, false);
+            if (step.kind == 2) {
+                ASSERT_EQ(test::readFile(ours), test::readFile(peer));
+            }
+        }
+        ASSERT_TRUE(saveSettings(library));
+        host->sync();
+        first.sync();
+        second.sync();
+        ASSERT_EQ(test::readFile(ours), test::readFile(peer));
+    }
+}
+
+// Qt takes a missing or empty file for one without settings and reads nothing: every change made
+// since, the same value set again among them, is saved.
+TEST(ChangesKnown, AFileDeletedOrEmptiedUnderTheProcessGetsEveryChangeMadeSince)
+{
+    for (const bool isDeleted : {true, false}) {
+        SCOPED_TRACE(isDeleted ? "deleted" : "emptied");
+        const QString path = test::homePath(QString("gone%1.conf").arg(isDeleted));
+        IniSettings settings(path, Flavour::Native);
+        ASSERT_TRUE(writeSetting(settings, "lastDir", "/home/u/docs"));
+        ASSERT_TRUE(saveSettings(settings));
+        if (isDeleted)
+            QFile::remove(path);
+        else
+            test::writeFile(path, "");
+        ASSERT_TRUE(writeSetting(settings, "lastDir", "/home/u/docs"));
+        ASSERT_TRUE(writeSetting(settings, "zoom", "120"));
+        ASSERT_TRUE(saveSettings(settings));
+        EXPECT_EQ(test::readFile(path), "[General]\nlastDir=/home/u/docs\nzoom=120\n");
+    }
+}
+
+// Another process replaces the file, or rewrites it where it is, at the same size and puts its
+// time back: Qt sees nothing, so the save lays only this process's own change on what is there.
+TEST(ChangesKnown, AnotherProcessesSaveOfTheSameSizeWithItsTimePutBackIsKept)
+{
+    const char* const kRewrite = R"(
+import os, sys
+path, replace = sys.argv[1], sys.argv[2] == "1"
+before = os.stat(path)
+if replace:
+    with open(path + ".new", "wb") as f:
+        f.write(b"[S]\nb=3\n")
+    os.rename(path + ".new", path)
+else:
+    with open(path, "r+b") as f:
+        f.write(b"[S]\nb=3\n")
+os.utime(path, ns=(before.st_atime_ns, before.st_mtime_ns))
+)";
+    for (const bool isReplaced : {true, false}) {
+        SCOPED_TRACE(isReplaced ? "replaced" : "rewritten");
+        const QString path =
+            test::writeFile(test::homePath(QString("unseen%1.ini").arg(isReplaced)), "[S]\nb=2\n");
+        IniSettings settings(path, Flavour::Ini);
+        EXPECT_EQ(settings.value("S/b"), "2");
+        ASSERT_TRUE(writeSetting(settings, "S/x", "1"));
+        const test::ProcessResult other =
+            test::run("python3", {"-c", kRewrite, path, isReplaced ? "1" : "0"});
+        ASSERT_EQ(other.exitCode, 0) << other.err.constData();
+        ASSERT_TRUE(saveSettings(settings));
+        EXPECT_EQ(test::readFile(path), "[S]\nb=3\nx=1\n");
+    }
+}
+
+// A forked child's settings hold its parent's unsaved changes too, which are not the child's.
+TEST(ChangesKnown, AForkedChildSavesOnlyItsOwnChanges)
+{
+    const QString path = test::writeFile(test::homePath("forked.ini"), "[General]\nold=0\n");
+    IniSettings settings(path, Flavour::Ini);
+    ASSERT_TRUE(writeSetting(settings, "parent", "1"));
+    EXPECT_TRUE(test::runForked([&] {
+        ASSERT_TRUE(writeSetting(settings, "child", "2"));
+        EXPECT_TRUE(saveSettings(settings));
+    }));
+    EXPECT_EQ(test::readFile(path), "[General]\nchild=2\nold=0\n");
+    ASSERT_TRUE(saveSettings(settings));
+    EXPECT_EQ(test::readFile(path), "[General]\nchild=2\nold=0\nparent=1\n");
+}
+
+// A killed save leaves Qt's copy of the new file, and an empty lock file that would make the next
+// save wait for half a minute. A file of the user's of a like name stays.
+TEST(ChangesKnown, ASaveClearsWhatAKilledSaveLeftBehind)
+{
+    const QString path = test::writeFile(test::homePath("Rudezo.conf"), "[General]\na=1\n");
+    const QStringList users = {"backup", "Backup", "BACKUP", "orig", "QmXkTa7"};
+    for (const QString& suffix : users + QStringList{"QmXkTa", "aBcDeF"})
+        test::writeFile(path + '.' + suffix, "[General]\na=0\n");
+    test::writeFile(path + ".lock", "");
+    EXPECT_TRUE(test::runForked([&] {
+        // Qt would take the lock file for stale after 30 seconds.
+        ::alarm(10);
+        IniSettings settings(path, Flavour::Native);
+        ASSERT_TRUE(writeSetting(settings, "b", "2"));
+        EXPECT_TRUE(saveSettings(settings));
+    }));
+    EXPECT_EQ(test::readFile(path), "[General]\na=1\nb=2\n");
+    QStringList left = QDir(test::homePath()).entryList({"Rudezo.conf.*"});
+    std::transform(left.begin(), left.end(), left.begin(),
+                   [](const QString& name) { return name.mid(int(qstrlen("Rudezo.conf."))); });
+    left.sort();
+    QStringList expected = users;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
+} // namespace
+} // namespace crux

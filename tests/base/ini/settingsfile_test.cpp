@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstring>
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +117,66 @@ TEST(SettingsFile, ALimitLoweredAtOnceIsSeenAndASaveThatCannotBeWrittenWholeFail
     EXPECT_EQ(storedValue(path, "first"), QString(30 * kKiB, 'f'));
 }
 
+// Sets the limit of file sizes and leaves SIGXFSZ its default action, which kills a process that
+// writes past the limit.
+void limitFileSizeOrDie(qint64 bytes)
+{
+    rlimit limit = {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+// A file already over a lowered limit takes no change that leaves it over, larger or not; and a
+// save that cannot fit fails, leaves the file, and never writes past the limit.
+TEST(SettingsFile, NoChangeIsTakenAndNoSaveWrittenPastTheLimit)
+{
+    const QString path = test::writeFile(test::homePath("over.ini"), fileOf(10 * kKiB));
+    EXPECT_TRUE(test::runForked([&] {
+        limitFileSizeOrDie(5 * kKiB);
+        IniSettings settings(path, ini::Flavour::Ini);
+        EXPECT_FALSE(writeSetting(settings, "old", QString(10 * kKiB, 'y')));
+        EXPECT_FALSE(writeSetting(settings, "old", QString(9 * kKiB, 'y')));
+        EXPECT_FALSE(writeChanges(settings, {{"absent", std::nullopt}}));
+        EXPECT_EQ(settings.value("old"), QString(10 * kKiB, 'x'));
+        EXPECT_TRUE(writeSetting(settings, "old", "short"));
+        EXPECT_TRUE(saveSettings(settings));
+    }));
+    EXPECT_EQ(test::readFile(path), "[General]\nold=short\n");
+
+    EXPECT_TRUE(test::runForked([&] {
+        limitFileSizeOrDie(100'000);
+        IniSettings settings(path, ini::Flavour::Ini);
+        EXPECT_TRUE(writeSetting(settings, "big", QString(5'000, 'b')));
+        limitFileSizeOrDie(1'000);
+        EXPECT_FALSE(saveSettings(settings));
+        EXPECT_EQ(test::readFile(path), "[General]\nold=short\n");
+    }));
+}
+
+// Another process that grows the file takes room that this one's changes are then refused.
+TEST(SettingsFile, GrowthByAnotherProcessIsCounted)
+{
+    const QString path = test::writeFile(test::homePath("grown.ini"), fileOf(kKiB));
+    EXPECT_TRUE(test::runForked([&] {
+        limitFileSizeOrDie(60'000);
+        IniSettings settings(path, ini::Flavour::Ini);
+        EXPECT_TRUE(writeSetting(settings, "mine", "1"));
+        const test::ProcessResult other =
+            test::run("python3", {"-c",
+                                  "import sys; open(sys.argv[1], 'ab').write(b'[Theirs]\\nt=' + "
+                                  "b'x' * 50000 + b'\\n')",
+                                  path});
+        ASSERT_EQ(other.exitCode, 0) << other.err.constData();
+        EXPECT_FALSE(writeSetting(settings, "mine", QString(15'000, 'm')));
+        EXPECT_TRUE(writeSetting(settings, "mine", QString(5'000, 'm')));
+        EXPECT_TRUE(saveSettings(settings));
+    }));
+    EXPECT_EQ(storedValue(path, "Theirs/t"), QString(50'000, 'x'));
+    EXPECT_EQ(storedValue(path, "mine"), QString(5'000, 'm'));
+}
+
 // Runs `body` in a child process with a file system of `bytes` at `folder`; false when the
 // system lets no user have one.
 bool runOnSmallDisk(const QString& folder, int bytes, const std::function<void()>& body)
@@ -155,6 +218,35 @@ TEST(SettingsFile, OnANearlyFullDiskWhatFitsIsKeptAndTheRestRefused)
         test::writeFile(path, fileOf(10 * kKiB));
         QFile::resize(folder + "/filler", 512 * kKiB - 10 * kKiB - 100 * kKiB);
         expectABurstIsKeptAsFarAsItFits(path);
+    });
+    if (!ran)
+        GTEST_SKIP() << "No user may mount a file system of their own here";
+}
+
+// While the new file is written beside the old one, Qt's lock file takes a block of its own.
+TEST(SettingsFile, OnADiskOfAFewFreeBlocksEveryChangeTakenIsSaved)
+{
+    const QString folder = test::homePath("blocks");
+    const bool ran = runOnSmallDisk(folder, 256 * kKiB, [&] {
+        const QString filler = folder + "/filler";
+        for (int blocks = 1; blocks <= 8; ++blocks) {
+            SCOPED_TRACE(testing::Message() << blocks << " blocks free");
+            QFile::remove(filler);
+            const QString path = test::writeFile(folder + "/few.ini", fileOf(100));
+            struct statvfs disk = {};
+            ASSERT_EQ(::statvfs(QFile::encodeName(folder).constData(), &disk), 0);
+            const qint64 block = qint64(disk.f_frsize);
+            test::writeFile(filler,
+                            QByteArray(int(qint64(disk.f_bavail) * block - blocks * block), 'f'));
+            IniSettings settings(path, ini::Flavour::Ini);
+            int kept = 0;
+            while (kept < 64 && writeSetting(settings, QString("k%1").arg(kept), QString(500, 'v')))
+                ++kept;
+            EXPECT_LT(kept, 64);
+            EXPECT_TRUE(saveSettings(settings));
+            for (int key = 0; key < kept; ++key)
+                EXPECT_EQ(storedValue(path, QString("k%1").arg(key)), QString(500, 'v'));
+        }
     });
     if (!ran)
         GTEST_SKIP() << "No user may mount a file system of their own here";

@@ -395,6 +395,41 @@ TEST(SettingsRegistry, AnIniFileThatCouldNotBeSavedWholeIsNotChanged)
     EXPECT_EQ(readFile(path), before);
 }
 
+// Qt reads nothing of a missing file: every value set since it went is saved, the same as before
+// among them.
+TEST(SettingsRegistry, AnIniFileDeletedUnderTheRegistryGetsEveryValueSetSince)
+{
+    const QString path = homePath("deleted.ini");
+    const Registry registry = openIni(path);
+    setAll(registry, {"a=1", "b=2"});
+    ASSERT_EQ(registry->Save(), S_OK);
+    ASSERT_TRUE(QFile::remove(path));
+    setAll(registry, {"a=1", "c=3"});
+    ASSERT_EQ(registry->Save(), S_OK);
+    EXPECT_EQ(readFile(path), "[General]\na=1\nc=3\n");
+}
+
+// A renamed key or value is in the file once, so the file is measured without the old one.
+TEST(SettingsRegistry, ARenameThatFitsIsMade)
+{
+    QByteArray file = "[A]\n";
+    for (int value = 0; value < 20; ++value)
+        file += "v" + QByteArray::number(value) + "=" + QByteArray(1000, 'a') + "\n";
+    file += "w=" + QByteArray(20'000, 'w') + "\n";
+    const QString path = writeFile(homePath("renamed.ini"), file);
+    EXPECT_TRUE(runForked([&] {
+        limitFileSize(45'000);
+        const Registry registry = openIni(path);
+        EXPECT_EQ(registry->RenameKey(Key(registry, "A"), u"B"), S_OK);
+        EXPECT_EQ(registry->RenameValue(Key(registry, "B"), u"w", u"x"), S_OK);
+        EXPECT_EQ(registry->Save(), S_OK);
+    }));
+    const QByteArray renamed = readFile(path);
+    EXPECT_TRUE(renamed.startsWith("[B]\nv0=" + QByteArray(1000, 'a')));
+    EXPECT_TRUE(renamed.endsWith("\nx=" + QByteArray(20'000, 'w') + "\n"));
+    EXPECT_EQ(renamed.size(), file.size());
+}
+
 TEST(SettingsRegistry, AnythingButARegularFileOpensAsMissingAndIsLeftAlone)
 {
     for (const QString& kind : kNonRegularFiles) {
@@ -456,18 +491,18 @@ TEST(SettingsRegistry, EveryValueOfAForeignFileIsFoundWhateverTheOrderOfItsSecti
     }
 }
 
-// Renaming a key copies all its values or none.
+// Renaming a key copies all its values or none: here the longer name takes the file past its limit.
 TEST(SettingsRegistry, ARenameThatDoesNotFitChangesNothing)
 {
     const QByteArray before =
         "[A]\nfirst=" + QByteArray(5000, 'f') + "\nsecond=" + QByteArray(5000, 's') + "\n";
     const QString path = writeFile(homePath("r.ini"), before);
     EXPECT_TRUE(runForked([&] {
-        limitFileSize(17'500);
+        limitFileSize(before.size() + 3);
         const Registry registry = openIni(path);
-        EXPECT_EQ(registry->RenameKey(Key(registry, "A"), u"B"), E_FAIL);
+        EXPECT_EQ(registry->RenameKey(Key(registry, "A"), u"Longer"), E_FAIL);
         HKEY key = nullptr;
-        EXPECT_EQ(registry->OpenKey(registry->GetRootKey(), u"B", &key), E_FAIL);
+        EXPECT_EQ(registry->OpenKey(registry->GetRootKey(), u"Longer", &key), E_FAIL);
         EXPECT_EQ(registry->Save(), S_OK);
     }));
     EXPECT_EQ(readFile(path), before);

@@ -89,9 +89,10 @@ void crux::fuzz::fuzzOne(const QByteArray& input)
     static int count = 0;
     ++count;
     for (const bool inUtf8 : {false, true}) {
+        int refusedLines = 0;
         const ini::Content content =
-            ini::parse(input, inUtf8 ? ini::Encoding::Utf8 : ini::Encoding::Latin1);
-        if (content.refusedLines != 0)
+            ini::parse(input, inUtf8 ? ini::Encoding::Utf8 : ini::Encoding::Latin1, &refusedLines);
+        if (refusedLines != 0)
             continue; // Qt decodes every line's value, also of a key that a later line sets again
         const QString path =
             test::scratchPath(QStringLiteral("input%1-%2.ini").arg(count).arg(inUtf8));

@@ -35,14 +35,13 @@ struct Content {
     QHash<QString, QByteArray> verbatim;
     /// The file starts with a byte-order mark.
     bool isUtf8 = false;
-    /// How many lines held a value that could not be vouched for or read as no value, lines of a
-    /// key that a later line sets again included.
-    int refusedLines = 0;
 };
 
 /// The settings of the INI file `bytes`. Every file reads: a line that is no setting is skipped,
-/// and a value that cannot be vouched for costs that value alone.
-Content parse(const QByteArray& bytes, Encoding encoding);
+/// and a value that cannot be vouched for costs that value alone. `refusedLines`, when given, is
+/// set to how many lines held a value that could not be vouched for or read as no value, lines of
+/// a key that a later line sets again included: a peer's reader decodes each of them.
+Content parse(const QByteArray& bytes, Encoding encoding, int* refusedLines = nullptr);
 
 /// The file that Qt's INI format writes for `content.values`, sections sorted by name and keys by
 /// name within each, in `encoding` (UTF-8 as well when `content.isUtf8`). A key that has bytes in

@@ -585,7 +585,7 @@ struct Run {
 // Qt reads a section's runs joined by line ends. Each run ends where a line starts, so reading
 // each on its own gives the same lines.
 void readRun(const QString& prefix, const QByteArray& bytes, Run run, Encoding encoding,
-             QString& buffer, Content& content)
+             QString& buffer, Content& content, int& refusedLines)
 {
     const char* const data = bytes.constData();
     LineReader lines(bytes, run.from, run.to);
@@ -605,7 +605,7 @@ void readRun(const QString& prefix, const QByteArray& bytes, Run run, Encoding e
             inserted->swap(*value);
         if (!value) {
             content.verbatim.insert(key, bytes.mid(line.equals + 1, line.end - line.equals - 1));
-            ++content.refusedLines;
+            ++refusedLines;
         } else if (!content.verbatim.isEmpty()) {
             content.verbatim.remove(key);
         }
@@ -617,9 +617,10 @@ void readRun(const QString& prefix, const QByteArray& bytes, Run run, Encoding e
 // Qt first cuts the file into sections at each line that starts with '[': the first one starts
 // before the byte-order mark, and a section named twice gets both runs of lines. It then reads
 // the sections in the order of their names, and a key read again takes the later value.
-Content parse(const QByteArray& bytes, Encoding encoding)
+Content parse(const QByteArray& bytes, Encoding encoding, int* refusedLines)
 {
     Content content;
+    int refused = 0;
     content.isUtf8 = bytes.startsWith(kUtf8Mark);
     if (content.isUtf8)
         encoding = Encoding::Utf8;
@@ -639,8 +640,10 @@ Content parse(const QByteArray& bytes, Encoding encoding)
     QString buffer;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
         for (const Run& run : section.value())
-            readRun(section.key(), bytes, run, encoding, buffer, content);
+            readRun(section.key(), bytes, run, encoding, buffer, content, refused);
     }
+    if (refusedLines)
+        *refusedLines = refused;
     return content;
 }
 

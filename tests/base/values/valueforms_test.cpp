@@ -444,11 +444,11 @@ TEST(BoundedVariantForms, ImagesAreDecodedOnlyWithinTheirBudget)
     const QByteArray line = settingsLine(QByteArray::fromHex(values[3]), "@Variant(");
     EXPECT_LT(line.size(), 200'000);
     const ini::Content refused = ini::parse("[a]\n" + line + "\n", ini::Encoding::Latin1);
-    EXPECT_EQ(refused.refusedLines, 1);
+    EXPECT_TRUE(refused.verbatim.contains("a/k"));
     EXPECT_FALSE(refused.values.value("a/k").isValid());
     const QByteArray honest = settingsLine(QByteArray::fromHex(values[4]), "@Variant(");
     const ini::Content read = ini::parse("[a]\n" + honest + "\n", ini::Encoding::Latin1);
-    EXPECT_EQ(read.refusedLines, 0);
+    EXPECT_TRUE(read.verbatim.isEmpty());
     EXPECT_TRUE(read.values.value("a/k").isValid());
 
     // A screenshot of an 8K display, which compresses as well, and one of a busy screen.

@@ -8,11 +8,13 @@
 
 void crux::fuzz::fuzzOne(const QByteArray& input)
 {
-    // "Name" under the tests' key. The value is never saved: all objects on a file share its keys.
+    // "Name" under the tests' key. The reader reads the file's bytes once, so each input is saved
+    // and read by a reader of its own.
     static const QString path = test::exePath("cfgs/product.dat");
     static auto* const file = new QSettings(path, QSettings::IniFormat);
     file->setValue("Product/oPLpRjZSkSGxREG-bScWZw..", QString::fromUtf8(input).split(','));
+    file->sync();
 
-    static auto* const reader = new KCryptConfigsReader(path, {});
-    require(!reader->value("Name", "Product").isNull(), "an entry that is present has a value");
+    KCryptConfigsReader reader(path, {});
+    require(!reader.value("Name", "Product").isNull(), "an entry that is present has a value");
 }

@@ -211,6 +211,9 @@ TEST(HostExit, AReadOnlyRegistryLeavesItsFileAndNoCopyHoweverItEnds)
 
     // Whatever store changed first, its saves at exit run before the read-only one's.
     QStringList ways = endings(true) + threadEndings();
+    // Its settings may still save its changes from their thread's loop, after the saves at exit.
+    ways << "looping "
+         << "looping kept ";
     for (const char* first :
          {"cfg", "tree", "stream", "ini", "system", "settings", "registrystyle", "cache"}) {
         for (const char* ending : {"", "kept ", "saved ", "application ", "worker "})

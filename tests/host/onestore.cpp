@@ -14,6 +14,9 @@
 //     worker       uses the library only from a worker std::thread, which has ended by then
 //     qthread      the same with a QThread
 //     running      the same with a worker that still runs when the process ends
+//     looping      the same with a QThread whose event loop runs on, busy until the saves at exit
+//                  have run, and turns once more after them; the process ends with exit() while
+//                  its application object, made for that loop, still stands
 //     exit-thread  ends with exit() from a second thread, while the first waits for it
 //     late         makes its last change from the destructor of the loader's static object, made
 //                  before main(), and keeps the registry for it
@@ -35,6 +38,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTimer>
 
 #include <QThread>
@@ -91,7 +95,8 @@ void useQtsLazyGlobals()
 
 void runEventLoop()
 {
-    if (QCoreApplication::instance()) {
+    // A looping worker's own loop turns only after the exit.
+    if (QCoreApplication::instance() && !has("looping")) {
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
     }
@@ -419,6 +424,45 @@ void runOnAWorker()
     }
 }
 
+// The looping worker, and the steps that it takes in turn with the first thread.
+QThread* s_loopingWorker = nullptr;
+QSemaphore s_changed;
+QSemaphore s_mayTurn;
+QSemaphore s_turned;
+
+// Made on the first thread before the library's own handler of its end, so destroyed after it:
+// after the saves at exit, and before any static object.
+struct TurnOfTheLoop {
+    ~TurnOfTheLoop()
+    {
+        s_mayTurn.release();
+        if (!s_turned.tryAcquire(1, 10000))
+            std::fprintf(stderr, "the worker's loop never turned\n");
+        s_loopingWorker->quit();
+        s_loopingWorker->wait();
+    }
+};
+
+// Uses the store on a worker whose loop is busy until the saves at exit have run: what the change
+// queued there, Qt's own save of the settings among it, runs only after them.
+void runOnALoopingWorker()
+{
+    [[maybe_unused]] static thread_local TurnOfTheLoop turn;
+    crux::init("Tallowin", "Rudezo", "6.0", "host");
+    s_loopingWorker = keptForGood(new QThread);
+    QObject* const context = keptForGood(new QObject);
+    context->moveToThread(s_loopingWorker);
+    s_loopingWorker->start();
+    QMetaObject::invokeMethod(context, [context] {
+        useTheStore();
+        QMetaObject::invokeMethod(
+            context, [] { s_turned.release(); }, Qt::QueuedConnection);
+        s_changed.release();
+        s_mayTurn.acquire();
+    });
+    s_changed.acquire();
+}
+
 } // namespace
 
 extern "C" CRUX_EXPORT void hostMain(const char* options)
@@ -432,12 +476,14 @@ extern "C" CRUX_EXPORT void hostMain(const char* options)
         application = std::make_unique<QGuiApplication>(argc, argv);
         if (has("cursors"))
             keepGuiValuesInTheSettings();
-    } else if (has("application")) {
+    } else if (has("application") || has("looping")) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
 
     if (has("worker") || has("qthread") || has("running"))
         runOnAWorker();
+    else if (has("looping"))
+        runOnALoopingWorker();
     else
         useTheStore();
 
@@ -454,6 +500,8 @@ extern "C" CRUX_EXPORT void hostMain(const char* options)
     } else if (has("quick-exit")) {
         std::fflush(nullptr);
         std::quick_exit(0);
+    } else if (has("looping")) {
+        std::exit(0);
     }
 }
 

@@ -267,8 +267,10 @@ try {
 }
 
 // The private copy is of no more use, and would outlive the process. A read-only store is done
-// with it: the changes that it holds are never kept, so the settings may not write it again when
-// they are destroyed, after whatever else runs at exit.
+// with it: the changes that it holds are never kept. Its settings may still save them after this,
+// from the event loop of their own thread, which a host's worker may turn once the saves at exit
+// have run; so every later save of the copy fails. A save as they are destroyed needs no such
+// guard: the temporary file, destroyed right after them, removes the copy again.
 void SettingsStore::saveBeforeExit()
 {
     const bool hasCopy = m_tempFile.isOpen() && isNamedAsOpened();

@@ -96,11 +96,25 @@ int firstChangeable(const FileRecord& record)
     return record.landing ? record.landing->changes : 0;
 }
 
+// Most changes give a text in place of a text, which is then assigned as a text: cheaper than a
+// new value of any type.
+void replaceValue(QVariant& target, const QVariant& value)
+{
+    if (target.userType() == QMetaType::QString && value.userType() == QMetaType::QString)
+        *static_cast<QString*>(target.data()) = *static_cast<const QString*>(value.constData());
+    else
+        target = value;
+}
+
 // A change of a key noted before is replaced where it stands, unless a pending save holds it.
 void noteSet(FileRecord& record, KeyLine& line, const QString& key, const QVariant& value)
 {
     if (line.era == record.changesEra && line.change >= firstChangeable(record)) {
-        record.changes[line.change].value = value;
+        std::optional<QVariant>& noted = record.changes[line.change].value;
+        if (noted)
+            replaceValue(*noted, value);
+        else
+            noted = value;
         return;
     }
     line.change = record.changes.size();
@@ -127,14 +141,15 @@ bool noteEach(const QSettings& settings, const ChangeRef* changes, int count, Fi
     const QString path = settings.fileName();
     if (path.isEmpty())
         return false;
-    const Encoding encoding = writesUtf8(settings.format()) ? Encoding::Utf8 : Encoding::Latin1;
     FileRecords& records = fileRecords();
     const std::lock_guard lock(records.mutex);
     FileRecord& record = records.of(path);
     const bool isStale =
         !record.measure
         || (isClose(record.measure->size(), record.room) && statNow(path) != *record.measuredStat);
-    if (isStale && !measureAnew(record, path, encoding))
+    if (isStale
+        && !measureAnew(record, path,
+                        writesUtf8(settings.format()) ? Encoding::Utf8 : Encoding::Latin1))
         return false;
     FileMeasure& measure = *record.measure;
     if (count == 1 && changes->value) {

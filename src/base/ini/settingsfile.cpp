@@ -175,22 +175,24 @@ QString joinPath(const QString& group, const QString& path)
     return joined;
 }
 
-// Asked of every key at every change, so each character is looked at once.
+// Asked of every key at every change, so the key is searched for its separators alone.
 std::optional<KeyShape> shapeOf(QStringView key)
 {
     KeyShape found;
-    const char16_t* const units = key.utf16();
-    for (qsizetype index = 0; index < key.size(); ++index) {
-        if (units[index] != u'/')
-            continue;
-        if (index == found.nameStart)
-            return std::nullopt;
+    const char16_t* const begin = key.utf16();
+    const char16_t* const end = begin + key.size();
+    const char16_t* component = begin;
+    for (;;) {
+        const char16_t* const slash = std::find(component, end, u'/');
+        if (slash == component)
+            return std::nullopt; // empty, or a component without a character
+        if (slash == end)
+            break;
         if (found.separators++ == 0)
-            found.sectionEnd = index;
-        found.nameStart = index + 1;
+            found.sectionEnd = slash - begin;
+        component = slash + 1;
     }
-    if (found.nameStart == key.size())
-        return std::nullopt;
+    found.nameStart = component - begin;
     return found;
 }
 

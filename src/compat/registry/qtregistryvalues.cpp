@@ -44,10 +44,15 @@ QString KQtRegistry::QueryValue(HKEY key, QStringView name, HRESULT* status)
 }
 
 // `joinPath(groupOf(key), storedName(name))`, written into `setting`, whose room is reused; and
-// where the stored name starts in it.
+// where the stored name starts in it. Below the root of an INI store, the name is the setting.
 int KQtRegistry::nameSetting(QString& setting, HKEY key, QStringView name) const
 {
     const QString& group = groupOf(key);
+    if (group.isEmpty() && !m_store.isCfg()) {
+        setting.setUnicode(reinterpret_cast<const QChar*>(name.data()),
+                           static_cast<int>(name.size()));
+        return 0;
+    }
     setting.resize(0);
     if (!group.isEmpty())
         setting.append(group).append(u'/');

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace crux::test {
 namespace {
@@ -444,6 +445,26 @@ TEST(SettingsRegistry, AnythingButARegularFileOpensAsMissingAndIsLeftAlone)
         })) << kind;
         EXPECT_FALSE(QFileInfo(path).isFile()) << kind;
     }
+}
+
+// At the root a name is the whole setting: one with an empty component, or none, names no setting
+// that Qt would keep, and is refused; the others are saved under the name as given.
+TEST(SettingsRegistry, AtTheRootOfAnIniFileANameWithAnEmptyComponentIsRefused)
+{
+    const QString path = homePath("root.ini");
+    {
+        const Registry ini = openIni(path);
+        const HKEY root = ini->GetRootKey();
+        for (const WCHAR* name :
+             {u"", u"/", u"/a", u"a/", u"a//b", u"a/b/", u"abcdefgh/", u"abcdefghij//k"})
+            EXPECT_EQ(ini->SetString(root, name, u"x"), E_INVALIDARG)
+                << QStringView(name).toString();
+        for (const WCHAR* name : {u"a", u"s/b", u"abcdefghij/klmnopqrs/t"})
+            EXPECT_EQ(ini->SetString(root, name, u"1"), S_OK) << QStringView(name).toString();
+        EXPECT_EQ(ini->Save(), S_OK);
+    }
+    QSettings peer(path, QSettings::IniFormat);
+    EXPECT_EQ(peer.allKeys(), QStringList({"a", "abcdefghij/klmnopqrs/t", "s/b"}));
 }
 
 // Such a value reads as absent, and goes back to the file as it was; the rest reads and changes.

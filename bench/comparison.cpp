@@ -5,12 +5,16 @@
 #include "support/scratch.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,16 +83,25 @@ void printRatioOfSizes(const Row& row, double ours, double peer)
                 ours / peer <= row.goal ? "met" : "missed");
 }
 
-double residentBytes()
+// A figure in kB of /proc/self/status, in bytes. Read without the heap, whose growth it may be
+// measuring.
+double statusBytes(const char* name)
 {
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
+    constexpr double kKiB = 1024;
+    std::FILE* const status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        qFatal("no /proc/self/status");
+    const std::size_t length = std::strlen(name);
+    char line[256];
+    long kilobytes = -1;
+    while (kilobytes < 0 && std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, name, length) == 0)
+            kilobytes = std::strtol(line + length, nullptr, 10);
     }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+    std::fclose(status);
+    if (kilobytes < 0)
+        qFatal("no %s in /proc/self/status", name);
+    return static_cast<double>(kilobytes) * kKiB;
 }
 
 // As a benchmark, a size is filtered and repeated like a time.
@@ -175,9 +188,9 @@ double residentGrowth(void (*work)())
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        const double before = residentBytes();
+        const double before = statusBytes("VmRSS:");
         work();
-        const double grown = residentBytes() - before;
+        const double grown = statusBytes("VmRSS:") - before;
         const bool isSent = ::write(channel[1], &grown, sizeof grown) == sizeof grown;
         ::_exit(isSent ? 0 : 1);
     }
@@ -189,6 +202,19 @@ double residentGrowth(void (*work)())
     int status = 0;
     ::waitpid(child, &status, 0);
     return grown;
+}
+
+// Freed memory goes back first, so that one run cannot lend the next what it left.
+double peakGrowth(void (*work)())
+{
+    ::malloc_trim(0);
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+        qFatal("the peak of resident memory cannot be reset");
+    reset.close();
+    const double before = statusBytes("VmRSS:");
+    work();
+    return statusBytes("VmHWM:") - before;
 }
 
 Preparation::Preparation(void (*prepare)())

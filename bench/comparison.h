@@ -36,6 +36,9 @@ struct Proportion {
 /// How much the resident memory of a forked copy of this process grows while it does `work`.
 double residentGrowth(void (*work)());
 
+/// How far this process's resident memory rises above where it stood while `work` runs.
+double peakGrowth(void (*work)());
+
 /// Lays out files that a benchmark needs before the library first looks at the installation.
 struct Preparation {
     explicit Preparation(void (*prepare)());

@@ -7,10 +7,6 @@
 #include "product/plugins/pluginfiles.h"
 #include "support/pluginentries.h"
 
-#include <QFile>
-
-#include <malloc.h>
-
 namespace crux::bench {
 namespace {
 
@@ -111,39 +107,17 @@ void readPublishedList(benchmark::State& state)
 const Comparison reading("loading a plug-in list of 10,000 entries of every attribute",
                          loadPublishedList, "deciphering and reading it", readPublishedList, 4.0);
 
-qint64 statusField(const char* name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        qFatal("no /proc/self/status");
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith(name))
-            return line.mid(static_cast<int>(qstrlen(name))).trimmed().chopped(3).toLongLong();
-    }
-    qFatal("no %s in /proc/self/status", name);
-}
-
-// How far the process's resident memory rises above where it stood while `work` runs. Freed
-// memory goes back first, so that one run cannot lend the next what it left.
-template <typename Work>
-double peakGrowth(Work work)
-{
-    constexpr double kKiB = 1024;
-    ::malloc_trim(0);
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
-        qFatal("the peak of resident memory cannot be reset");
-    reset.close();
-    const qint64 before = statusField("VmRSS:");
-    benchmark::DoNotOptimize(work());
-    return static_cast<double>(statusField("VmHWM:") - before) * kKiB;
-}
-
 const Proportion readingMemory(
     "peak memory of loading a plug-in list of 10,000 entries of every attribute",
-    [] { return peakGrowth([] { return parsePluginList(publishedListBody(), kEnv); }); },
+    [] {
+        return peakGrowth(
+            [] { benchmark::DoNotOptimize(parsePluginList(publishedListBody(), kEnv)); });
+    },
     "deciphering and reading it",
-    [] { return peakGrowth([] { return decipherAndRead(publishedListBody()); }); }, 4.0);
+    [] {
+        return peakGrowth([] { benchmark::DoNotOptimize(decipherAndRead(publishedListBody())); });
+    },
+    4.0);
 
 // The largest lists that publishers make, some 48 MB, load in time that grows with their size.
 void loadLargestList(benchmark::State& state)

@@ -1,6 +1,7 @@
 // Reading INI files through the library against plain QSettings with Qt's own INI format reading
-// the same bytes. Qt parses a section only when it is first asked for a key of it, while the
-// library reads a file whole; reading every key costs both the whole file.
+// the same bytes. Qt parses a section only when it is first asked for a key of it, and so does the
+// library's lookup in a file too large to keep parsed; reading every key costs both the whole
+// file.
 
 #include "comparison.h"
 
@@ -72,7 +73,7 @@ void writeFiles()
             for (int key = 0; key < keys; ++key)
                 qt.setValue(sectionName(key) + u'/' + keyName(key), valueOf(key));
         }
-        for (const char* reader : {"Ours", "Qt", "Lines"})
+        for (const char* reader : {"Ours", "Qt"})
             QFile::copy(original, filePath(keys, reader));
     }
 }
@@ -85,46 +86,6 @@ void touch(const QString& path)
     static long seconds = 1'000'000;
     const timeval times[2] = {{++seconds, 0}, {seconds, 0}};
     ::utimes(QFile::encodeName(path).constData(), times);
-}
-
-// A reader of our own that does no more than any reader must: it takes section headers and splits
-// lines at their first '=', with no escapes, quotes, lists or "@" forms. QSettings costs it as
-// much as ours to take the map that it hands over, so our reader's own cost is what is beyond it.
-bool readLines(QIODevice& device, QSettings::SettingsMap& map)
-{
-    const QByteArray bytes = device.readAll();
-    QString prefix;
-    for (int start = 0; start < bytes.size();) {
-        int end = bytes.indexOf('\n', start);
-        if (end == -1)
-            end = bytes.size();
-        const QByteArray line = QByteArray::fromRawData(bytes.constData() + start, end - start);
-        if (line.startsWith('[')) {
-            prefix = QString::fromLatin1(line.mid(1, line.size() - 2)) + u'/';
-        } else if (const int equals = line.indexOf('='); equals > 0) {
-            map.insert(prefix + QString::fromLatin1(line.left(equals)),
-                       QString::fromLatin1(line.mid(equals + 1)));
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
-bool writeNothing(QIODevice&, const QSettings::SettingsMap&)
-{
-    return false;
-}
-
-void linesFirstRead(benchmark::State& state)
-{
-    static const QSettings::Format lines =
-        QSettings::registerFormat(QStringLiteral("lines"), readLines, writeNothing);
-    const QString path = filePath(kSmallFileKeys, "Lines");
-    const QString key = sectionName(kSmallFileKeys / 2) + u'/' + keyName(0);
-    for ([[maybe_unused]] auto iteration : state) {
-        touch(path);
-        benchmark::DoNotOptimize(QSettings(path, lines).value(key));
-    }
 }
 
 void ourFirstRead(benchmark::State& state)
@@ -199,15 +160,10 @@ double peakOfReadingAll(const char* reader)
     return test::readFile(report).trimmed().toDouble() * kKiB;
 }
 
-// Qt parses lazily, only the section of the key asked for, while the map that a format of our own
-// hands over costs Qt an insertion of each key: as much as 2,000 instructions a key, about five
-// times all that Qt does lazily. So the first row cannot meet its goal of four times Qt's lazy
-// read, and the second shows our reader's part against the least that any such format costs.
+// Both read only the section of the key asked for, of a file too large for the library to keep
+// parsed.
 const Comparison firstRead("first read of a 10,000-key file", ourFirstRead, "QSettings::IniFormat",
                            peerFirstRead, 4);
-const Comparison firstReadOfLines("first read of a 10,000-key file, in a format of our own",
-                                  ourFirstRead, "a format that only splits lines", linesFirstRead,
-                                  2);
 const Comparison readAll("reading all keys of 100,000", ourReadAll, "QSettings::IniFormat",
                          peerReadAll, 1.2);
 const Proportion readAllMemory(

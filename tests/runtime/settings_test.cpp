@@ -115,6 +115,35 @@ TEST(Settings, RegistryStylePathsDoNotDependOnTheWorkingDirectory)
     EXPECT_TRUE(QFile::exists(test::scratchPath(R"(xdg/Tallowin/HKEY_LOCAL_MACHINE\A\B)")));
 }
 
+// A file too large to keep parsed is read only in the sections that can hold the key asked for,
+// which must give what reading it whole gives: a key set in [General] under a section's name, in
+// that section and in a section of its own, in a section named twice, and one that is not there.
+TEST(Settings, ALookupInALargeFileReadsWhatQtReads)
+{
+    const QString path = test::homePath(R"(.config/Tallowin/HKEY_CURRENT_USER\Large)");
+    {
+        QSettings qt(path, QSettings::IniFormat);
+        for (int key = 0; key < 10'000; ++key)
+            qt.setValue(QString("S%1/k%2").arg(key % 100).arg(key / 100), QString(30, 'v'));
+        qt.setValue("S1/sub/x", "from S1/sub");
+        qt.setValue("flat", 1);
+    }
+    QByteArray bytes = test::readFile(path);
+    bytes.prepend("S1\\sub\\x=from General\nS1\\k0=from General\n");
+    bytes.append("[S1\\sub]\nx=from its own\n[S2]\nk1=again\n[S1]\nsub\\x=from S1\n"
+                 "sub\\y=only in S1\n");
+    test::writeFile(path, bytes);
+    ASSERT_GT(bytes.size(), 300'000) << "too large to keep parsed";
+
+    const QSettings qt(path, QSettings::IniFormat);
+    for (const char* key :
+         {"S1/sub/x", "S1/sub/y", "S1/k0", "S2/k1", "S99/k99", "flat", "S1/none", "none", "S1"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(queryValue(QSettings::UserScope, "Large", key, "absent"),
+                  qt.value(key, "absent"));
+    }
+}
+
 TEST(Settings, CommonValuesBelongToTheSuiteWhateverTheIdentity)
 {
     test::writeUserSettings("[6.0]\ncommon\\key=user\ncommon\\empty=\n");

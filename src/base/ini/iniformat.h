@@ -43,6 +43,10 @@ struct Content {
 /// a key that a later line sets again included: a peer's reader decodes each of them.
 Content parse(const QByteArray& bytes, Encoding encoding, int* refusedLines = nullptr);
 
+/// What `parse(bytes, encoding).values.value(key)` gives, read from only the sections that can
+/// hold `key`, as Qt reads a section only when it is asked for a key of it.
+QVariant valueOf(const QByteArray& bytes, Encoding encoding, const QString& key);
+
 /// The file that Qt's INI format writes for `content.values`, sections sorted by name and keys by
 /// name within each, in `encoding` (UTF-8 as well when `content.isUtf8`). A key that has bytes in
 /// `content.verbatim` gets those bytes as its value. The keys of an empty section name ("/name")

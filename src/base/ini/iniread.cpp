@@ -612,20 +612,15 @@ void readRun(const QString& prefix, const QByteArray& bytes, Run run, Encoding e
     }
 }
 
-} // namespace
+// The runs of each section, by the section's prefix. Qt first cuts the file into sections at each
+// line that starts with '[': the first one starts before the byte-order mark, and a section named
+// twice gets both runs of lines.
+using Sections = QMap<QString, QVarLengthArray<Run, 1>>;
 
-// Qt first cuts the file into sections at each line that starts with '[': the first one starts
-// before the byte-order mark, and a section named twice gets both runs of lines. It then reads
-// the sections in the order of their names, and a key read again takes the later value.
-Content parse(const QByteArray& bytes, Encoding encoding, int* refusedLines)
+Sections sectionsOf(const QByteArray& bytes, bool isUtf8)
 {
-    Content content;
-    int refused = 0;
-    content.isUtf8 = bytes.startsWith(kUtf8Mark);
-    if (content.isUtf8)
-        encoding = Encoding::Utf8;
-    QMap<QString, QVarLengthArray<Run, 1>> sections;
-    LineReader lines(bytes, content.isUtf8 ? kUtf8MarkSize : 0, bytes.size());
+    Sections sections;
+    LineReader lines(bytes, isUtf8 ? kUtf8MarkSize : 0, bytes.size());
     QString prefix;
     int sectionStart = 0;
     LogicalLine line;
@@ -637,6 +632,20 @@ Content parse(const QByteArray& bytes, Encoding encoding, int* refusedLines)
         sectionStart = lines.pos();
     }
     sections[prefix].append({sectionStart, int(bytes.size())});
+    return sections;
+}
+
+} // namespace
+
+// Qt reads the sections in the order of their names, and a key read again takes the later value.
+Content parse(const QByteArray& bytes, Encoding encoding, int* refusedLines)
+{
+    Content content;
+    int refused = 0;
+    content.isUtf8 = bytes.startsWith(kUtf8Mark);
+    if (content.isUtf8)
+        encoding = Encoding::Utf8;
+    const Sections sections = sectionsOf(bytes, content.isUtf8);
     QString buffer;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
         for (const Run& run : section.value())
@@ -645,6 +654,32 @@ Content parse(const QByteArray& bytes, Encoding encoding, int* refusedLines)
     if (refusedLines)
         *refusedLines = refused;
     return content;
+}
+
+// A line of a section gives a key that starts with the section's prefix, so only the sections
+// whose prefixes start `key` can give it: [General]'s, and those of the texts up to each of its
+// '/'. Shorter prefixes come first among the names, so they are read in the order that parse
+// reads them, and the value that stays is the one that parse keeps.
+QVariant valueOf(const QByteArray& bytes, Encoding encoding, const QString& key)
+{
+    const bool isUtf8 = bytes.startsWith(kUtf8Mark);
+    if (isUtf8)
+        encoding = Encoding::Utf8;
+    const Sections sections = sectionsOf(bytes, isUtf8);
+    Content content;
+    int refused = 0;
+    QString buffer;
+    const auto read = [&](const QString& prefix) {
+        const auto section = sections.constFind(prefix);
+        if (section == sections.cend())
+            return;
+        for (const Run& run : section.value())
+            readRun(prefix, bytes, run, encoding, buffer, content, refused);
+    };
+    read(QString());
+    for (int slash = key.indexOf(u'/'); slash != -1; slash = key.indexOf(u'/', slash + 1))
+        read(key.left(slash + 1));
+    return content.values.value(key);
 }
 
 } // namespace crux::ini

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QVector>
 
-#include <cerrno>
 #include <mutex>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -48,16 +48,36 @@ struct ParsedFiles {
         }
     }
 
+    // The content of the file last read from `path` when it had the status `now`.
+    const Content* find(const QString& path, const FileStat& now, Encoding encoding)
+    {
+        const int index = indexOf([&](const Parsed& file) {
+            return file.stat && *file.stat == now && file.encoding == encoding && file.path == path;
+        });
+        return index == -1 ? nullptr : &files.first().content;
+    }
+
+    // The content of `bytes`, made the most recent.
+    std::optional<Content> take(const QByteArray& bytes, size_t digest, Encoding encoding)
+    {
+        const int index = indexOf([&](const Parsed& file) {
+            return file.digest == digest && file.size == bytes.size() && file.encoding == encoding;
+        });
+        return index == -1 ? std::nullopt : std::optional(files.first().content);
+    }
+
+private:
+    // Where the first file that `matches` was, now moved to the front; -1 when none matches.
     template <typename Matches>
-    std::optional<Content> take(Matches matches)
+    int indexOf(Matches matches)
     {
         for (int index = 0; index < files.size(); ++index) {
             if (matches(files.at(index))) {
                 files.move(index, 0);
-                return files.first().content;
+                return index;
             }
         }
-        return std::nullopt;
+        return -1;
     }
 };
 
@@ -70,12 +90,8 @@ Content parsedContent(const QByteArray& bytes, size_t digest, Encoding encoding)
     ParsedFiles& parsed = s_parsed.get();
     {
         const std::lock_guard lock(parsed.mutex);
-        if (std::optional<Content> known = parsed.take([&](const Parsed& file) {
-                return file.digest == digest && file.size == bytes.size()
-                       && file.encoding == encoding;
-            })) {
+        if (std::optional<Content> known = parsed.take(bytes, digest, encoding))
             return std::move(*known);
-        }
     }
     Content content = parse(bytes, encoding);
     const std::lock_guard lock(parsed.mutex);
@@ -83,33 +99,40 @@ Content parsedContent(const QByteArray& bytes, size_t digest, Encoding encoding)
     return content;
 }
 
-std::optional<Content> contentOfFile(const QString& path, Encoding encoding)
+QVariant valueInFile(const QString& path, Encoding encoding, const QString& key)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat status = {};
-    if (::stat(name.constData(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::optional(Content()) : std::nullopt;
-    if (!S_ISREG(status.st_mode))
-        return std::nullopt;
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return QVariant();
     const FileStat now = FileStat::of(status);
     ParsedFiles& parsed = s_parsed.get();
     {
         const std::lock_guard lock(parsed.mutex);
-        if (std::optional<Content> known = parsed.take([&](const Parsed& file) {
-                return file.stat && *file.stat == now && file.encoding == encoding
-                       && file.path == path;
-            })) {
-            return known;
-        }
+        if (const Content* known = parsed.find(path, now, encoding))
+            return known->values.value(key);
     }
     const std::optional<QByteArray> bytes = readWholeFile(path, status);
     if (!bytes)
-        return std::nullopt;
+        return QVariant();
+    // A file too large to keep is read as far as the key needs, and not digested.
+    if (bytes->size() > kKeptBytes)
+        return valueOf(*bytes, encoding, key);
     const size_t digest = digestOf(*bytes);
+    {
+        // The same bytes under a new time, or read first by another way.
+        const std::lock_guard lock(parsed.mutex);
+        if (std::optional<Content> known = parsed.take(*bytes, digest, encoding)) {
+            parsed.files.first().path = path;
+            parsed.files.first().stat = now;
+            return known->values.value(key);
+        }
+    }
     Content content = parse(*bytes, encoding);
+    QVariant value = content.values.value(key);
     const std::lock_guard lock(parsed.mutex);
-    parsed.keep({digest, bytes->size(), encoding, path, FileStat::of(status), content});
-    return content;
+    parsed.keep({digest, bytes->size(), encoding, path, now, std::move(content)});
+    return value;
 }
 
 } // namespace crux::ini

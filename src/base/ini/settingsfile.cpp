@@ -157,11 +157,8 @@ QVariant readSetting(const QString& path, ini::Flavour flavour, const QString& k
     const QString file = QFileInfo(path).absoluteFilePath();
     if (ini::hasPendingChanges(file))
         return IniSettings(path, flavour).value(key);
-    const std::optional<ini::Content> content = ini::contentOfFile(
-        file, flavour == ini::Flavour::Utf8 ? ini::Encoding::Utf8 : ini::Encoding::Latin1);
-    if (!content)
-        return QVariant();
-    return content->values.value(
+    return ini::valueInFile(
+        file, flavour == ini::Flavour::Utf8 ? ini::Encoding::Utf8 : ini::Encoding::Latin1,
         hasEmptyComponent(key) ? key.split(u'/', Qt::SkipEmptyParts).join(u'/') : key);
 }
 

@@ -186,7 +186,20 @@ TEST(IniFormat, ReadsForeignFilesAsQtsOwnFormatReadsThem)
     for (const QByteArray& bytes : files) {
         SCOPED_TRACE(bytes.toStdString());
         const QByteArray before(bytes.constData(), bytes.size());
-        parse(bytes, Encoding::Latin1);
+        for (const Encoding encoding : {Encoding::Latin1, Encoding::Utf8}) {
+            // One key read alone reads as it does in the whole file, and so does one not there.
+            const QSettings::SettingsMap whole = parse(bytes, encoding).values;
+            QStringList keys = whole.keys();
+            keys << "K/sub/none"
+                 << "none"
+                 << "/v"
+                 << "v";
+            for (const QString& key : keys) {
+                EXPECT_EQ(test::streamed(valueOf(bytes, encoding, key)),
+                          test::streamed(whole.value(key)))
+                    << key.toStdString();
+            }
+        }
         EXPECT_EQ(bytes, before) << "the bytes read are left as they were";
         for (const Writer& writer : kWriters) {
             static int count = 0;

@@ -89,16 +89,18 @@ public:
 
     QVariant read(const QString& key)
     {
+        const QString whole = wholeKey(m_group, key);
         const std::lock_guard lock(m_mutex);
         noteApplication();
-        return value(key);
+        return namesASetting(whole) ? value(whole) : QVariant();
     }
 
     void write(const QString& key, const QVariant& value)
     {
+        const QString whole = wholeKey(m_group, key);
         const std::lock_guard lock(m_mutex);
         noteApplication();
-        if (!maySave() || !writeSetting(*this, key, value))
+        if (!namesASetting(whole) || !maySave() || !writeWholeSetting(*this, whole, value))
             return;
         m_unsavedBy = thisProcess();
         saveAtExit(ExitSave::UserSettings, flushProcessSettings);
@@ -129,11 +131,12 @@ protected:
     }
 
 private:
+    // The settings stay outside any group of Qt's: each key is put in the group once, here.
     void start(const QString& group)
     {
+        m_group = group;
         m_encodedName = QFile::encodeName(fileName());
         noteApplication();
-        beginGroup(group);
         // Qt writes back from the object's event loop, which the first caller's thread may lack.
         if (const QCoreApplication* application = QCoreApplication::instance())
             moveToThread(application->thread());
@@ -149,6 +152,9 @@ private:
             qAddPostRoutine(lookForGuiValues);
     }
 
+    // A key without a character of its own names the group itself, which Qt refuses.
+    bool namesASetting(const QString& whole) const { return whole.size() > m_group.size(); }
+
     bool maySave() const
     {
         if (s_mayHoldGuiValues.load(std::memory_order_relaxed) && !guiApplication())
@@ -157,6 +163,7 @@ private:
     }
 
     std::mutex m_mutex;
+    QString m_group;          // the application's, or none for the settings of the suite
     QByteArray m_encodedName; // the file's name, as Qt encoded it while it was whole
     pid_t m_unsavedBy = 0;    // the process that has changes that Qt has not written yet, or 0
 };

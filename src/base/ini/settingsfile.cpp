@@ -19,14 +19,6 @@ bool fits(const QString& path, qint64 size, ini::DiskRoom& room)
     return ini::fitsForChange(path, size, room);
 }
 
-// The key as Qt stores it: below `group`, the settings' group, without empty components.
-// Qt's groups never have one, so only the key's own empty components need be dropped.
-QString wholeKey(const QString& group, const QString& key)
-{
-    return joinPath(group,
-                    !hasEmptyComponent(key) ? key : key.split(u'/', Qt::SkipEmptyParts).join(u'/'));
-}
-
 // Most changes are made outside a group, under keys as Qt stores them. The group is asked once,
 // for Qt builds it anew at each question.
 QVector<ini::Change> wholeChanges(const QSettings& settings, const QVector<ini::Change>& changes)
@@ -159,16 +151,24 @@ QVariant readSetting(const QString& path, ini::Flavour flavour, const QString& k
         return IniSettings(path, flavour).value(key);
     return ini::valueInFile(
         file, flavour == ini::Flavour::Utf8 ? ini::Encoding::Utf8 : ini::Encoding::Latin1,
-        hasEmptyComponent(key) ? key.split(u'/', Qt::SkipEmptyParts).join(u'/') : key);
+        wholeKey(QString(), key));
+}
+
+// Qt's groups never have an empty component, so only the key's own need be dropped.
+QString wholeKey(const QString& group, const QString& key)
+{
+    return joinPath(group,
+                    !hasEmptyComponent(key) ? key : key.split(u'/', Qt::SkipEmptyParts).join(u'/'));
 }
 
 QString joinPath(const QString& group, const QString& path)
 {
     if (group.isEmpty() || path.isEmpty())
         return group.isEmpty() ? path : group;
-    QString joined;
-    joined.reserve(group.size() + 1 + path.size());
-    joined.append(group).append(u'/').append(path);
+    QString joined(group.size() + 1 + path.size(), Qt::Uninitialized);
+    QChar* const slash = std::copy(group.cbegin(), group.cend(), joined.data());
+    *slash = u'/';
+    std::copy(path.cbegin(), path.cend(), slash + 1);
     return joined;
 }
 
@@ -176,20 +176,21 @@ QString joinPath(const QString& group, const QString& path)
 std::optional<KeyShape> shapeOf(QStringView key)
 {
     KeyShape found;
-    const char16_t* const begin = key.utf16();
-    const char16_t* const end = begin + key.size();
-    const char16_t* component = begin;
-    for (;;) {
-        const char16_t* const slash = std::find(component, end, u'/');
-        if (slash == component)
-            return std::nullopt; // empty, or a component without a character
-        if (slash == end)
-            break;
+    const char16_t* const units = key.utf16();
+    const qsizetype size = key.size();
+    qsizetype componentStart = 0;
+    for (qsizetype index = 0; index < size; ++index) {
+        if (units[index] != u'/')
+            continue;
+        if (index == componentStart)
+            return std::nullopt; // a component without a character
         if (found.separators++ == 0)
-            found.sectionEnd = slash - begin;
-        component = slash + 1;
+            found.sectionEnd = index;
+        componentStart = index + 1;
     }
-    found.nameStart = component - begin;
+    if (componentStart == size)
+        return std::nullopt; // empty, or ending in a '/'
+    found.nameStart = componentStart;
     return found;
 }
 

@@ -124,6 +124,10 @@ QVariant readSetting(const QString& path, ini::Flavour flavour, const QString& k
 /// `path` inside `group`, joined by a '/'. Either may be empty.
 QString joinPath(const QString& group, const QString& path);
 
+/// The key under which Qt stores `key` below `group`, one of Qt's groups: `key` without its empty
+/// components, inside `group`. Just `group` when `key` has no other component.
+QString wholeKey(const QString& group, const QString& key);
+
 /// Where the components of a key stand: its first and last '/', and how many it has.
 struct KeyShape {
     qsizetype sectionEnd = 0; ///< the first '/', or 0 when there is none

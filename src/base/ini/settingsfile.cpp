@@ -217,10 +217,13 @@ bool writeChanges(QSettings& settings, const QVector<ini::Change>& changes)
     return true;
 }
 
-// The commonest change, made without a second list of changes.
+// The commonest change, made without a second list of changes. A key without a character of its
+// own names the group, or nothing, and Qt sets nothing for it.
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value)
 {
-    return changeSetting(settings, wholeKey(settings.group(), key), key, value);
+    const QString group = settings.group();
+    const QString whole = wholeKey(group, key);
+    return whole.size() > group.size() && changeSetting(settings, whole, key, value);
 }
 
 bool writeWholeSetting(QSettings& settings, const QString& key, const QVariant& value)

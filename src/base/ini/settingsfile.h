@@ -142,7 +142,7 @@ std::optional<KeyShape> shapeOf(QStringView key);
 /// Whether `key` is empty, or has an empty component before, between or after its '/'.
 bool hasEmptyComponent(QStringView key);
 
-/// `QSettings::setValue`, if the changed file can be saved.
+/// `QSettings::setValue`, if the changed file can be saved. False for a key that names no setting.
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value);
 
 /// `writeSetting` of a key as Qt stores it: of settings outside any group, without an empty

@@ -259,6 +259,11 @@ os.utime(path, ns=(before.st_atime_ns, before.st_mtime_ns))
         IniSettings settings(path, Flavour::Ini);
         EXPECT_EQ(settings.value("S/b"), "2");
         ASSERT_TRUE(writeSetting(settings, "S/x", "1"));
+        // Qt sets nothing for a key that names only a group, so no change of it is noted.
+        EXPECT_FALSE(writeSetting(settings, "", "v"));
+        settings.beginGroup("S");
+        EXPECT_FALSE(writeSetting(settings, "//", "v"));
+        settings.endGroup();
         const test::ProcessResult other =
             test::run("python3", {"-c", kRewrite, path, isReplaced ? "1" : "0"});
         ASSERT_EQ(other.exitCode, 0) << other.err.constData();

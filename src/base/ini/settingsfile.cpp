@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include <emmintrin.h>
+
 namespace crux {
 namespace {
 
@@ -172,21 +174,37 @@ QString joinPath(const QString& group, const QString& path)
     return joined;
 }
 
-// Asked of every key at every change, so the key is searched for its separators alone.
+// Asked of every key at every change, so the key is searched for its separators alone, eight
+// characters at a time.
 std::optional<KeyShape> shapeOf(QStringView key)
 {
     KeyShape found;
     const char16_t* const units = key.utf16();
     const qsizetype size = key.size();
     qsizetype componentStart = 0;
-    for (qsizetype index = 0; index < size; ++index) {
-        if (units[index] != u'/')
-            continue;
-        if (index == componentStart)
-            return std::nullopt; // a component without a character
+    const auto takeSlash = [&](qsizetype slash) {
+        if (slash == componentStart)
+            return false; // a component without a character
         if (found.separators++ == 0)
-            found.sectionEnd = index;
-        componentStart = index + 1;
+            found.sectionEnd = slash;
+        componentStart = slash + 1;
+        return true;
+    };
+    constexpr qsizetype kUnitsPerBlock = sizeof(__m128i) / sizeof(char16_t);
+    const __m128i slashes = _mm_set1_epi16(u'/');
+    qsizetype index = 0;
+    for (; index + kUnitsPerBlock <= size; index += kUnitsPerBlock) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + index));
+        // Two bits for each character that is a '/'.
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, slashes)));
+        for (; mask != 0; mask &= mask - 1, mask &= mask - 1) {
+            if (!takeSlash(index + __builtin_ctz(mask) / 2))
+                return std::nullopt;
+        }
+    }
+    for (; index < size; ++index) {
+        if (units[index] == u'/' && !takeSlash(index))
+            return std::nullopt;
     }
     if (componentStart == size)
         return std::nullopt; // empty, or ending in a '/'

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include <sched.h>
@@ -72,6 +73,30 @@ void expectABurstIsKeptAsFarAsItFits(const QString& path)
     for (int change = 0; change < 10; ++change)
         EXPECT_EQ(storedValue(path, QString("burst%1").arg(change)).isValid(), change < 4)
             << change;
+}
+
+// Every key of up to 40 characters of 'a' and '/' in a few thousand, so that every position of a
+// '/' in and across the blocks that the search reads meets every other.
+TEST(SettingsFile, AKeysShapeIsWhereItsSeparatorsStand)
+{
+    std::srand(7);
+    for (int round = 0; round < 5000; ++round) {
+        QString key;
+        const int size = round % 41;
+        for (int index = 0; index < size; ++index)
+            key += std::rand() % 3 == 0 ? u'/' : u'a';
+        SCOPED_TRACE(key.toStdString());
+        const QStringList components = key.split(u'/');
+        const bool isWhole = !key.isEmpty() && !components.contains(QString());
+        const std::optional<KeyShape> shape = shapeOf(key);
+        ASSERT_EQ(shape.has_value(), isWhole);
+        EXPECT_EQ(hasEmptyComponent(key), !isWhole);
+        if (!shape)
+            continue;
+        EXPECT_EQ(shape->separators, components.size() - 1);
+        EXPECT_EQ(shape->sectionEnd, components.size() == 1 ? 0 : components.first().size());
+        EXPECT_EQ(shape->nameStart, key.size() - components.last().size());
+    }
 }
 
 TEST(SettingsFile, UnderAFileSizeLimitWhatFitsIsKeptAndTheRestRefused)

@@ -280,8 +280,13 @@ void settleLanding(FileRecord& record, const FileStat& onDisk)
     const Landing landing = *record.landing;
     record.landing.reset();
     // The system soon gives a removed file's number to a new one: the size and the time tell ours.
-    if (onDisk != landing.written.stat)
+    // Another file there means that our save failed, or that another process saved right after
+    // it, when Qt holds what we wrote and not what we saw before: either way what Qt holds is not
+    // known until it reads the file again, so the next save lays our changes on the file.
+    if (onDisk != landing.written.stat) {
+        record.mapIsStale = true;
         return;
+    }
     record.changes.remove(0, landing.changes);
     indexSets(record);
     record.inheritsChanges = false; // Qt let go of every change that it held

@@ -111,7 +111,8 @@ private:
 FileRecords& fileRecords();
 
 /// Takes note that the save of `record` landed, when the file at its path is the one it wrote:
-/// the changes that it held are no longer pending.
+/// the changes that it held are no longer pending. When another file stands there, Qt's map is
+/// taken to be stale: the next save lays the changes on the file unless Qt reads it first.
 void settleLanding(FileRecord& record, const FileStat& onDisk);
 
 /// Whether the file at `path` has changes of this process that are not saved. Thread-safe.

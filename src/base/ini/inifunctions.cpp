@@ -92,7 +92,6 @@ bool readFile(QIODevice& device, QSettings::SettingsMap& map, Encoding encoding)
     const std::lock_guard lock(records.mutex);
     FileRecord& record = records.of(path);
     record.readsInUtf8 |= content.isUtf8;
-    record.mapIsStale = record.inheritsChanges;
     if (isKnown) {
         const FileStat stat = FileStat::of(status);
         settleLanding(record, stat);
@@ -100,6 +99,8 @@ bool readFile(QIODevice& device, QSettings::SettingsMap& map, Encoding encoding)
     } else {
         record.seen.reset();
     }
+    // What Qt holds is what it has just read.
+    record.mapIsStale = record.inheritsChanges;
     records.settle(path, record);
     map = content.values;
     return true;

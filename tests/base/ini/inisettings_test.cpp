@@ -272,6 +272,34 @@ os.utime(path, ns=(before.st_atime_ns, before.st_mtime_ns))
     }
 }
 
+// Another process may save the file right after ours lands and before we look: then Qt holds
+// what we wrote, not what we last saw, and a save of the same size in the same millisecond looks
+// to Qt like ours. The next save must still keep what the other process saved.
+TEST(ChangesKnown, AnotherProcessesSaveRightAfterOursIsKept)
+{
+    const char* const kReplace = R"(
+import os, sys
+path = sys.argv[1]
+ours = os.stat(path)
+with open(path + ".new", "wb") as f:
+    f.write(b"[General]\na=1\ny=0\n")
+os.rename(path + ".new", path)
+os.utime(path, ns=(ours.st_atime_ns, ours.st_mtime_ns))
+)";
+    const QString path = test::writeFile(test::homePath("right-after.ini"), "[General]\nx=0\n");
+    IniSettings settings(path, Flavour::Ini);
+    EXPECT_EQ(settings.value("x"), "0");
+    ASSERT_TRUE(writeSetting(settings, "a", "1"));
+    settings.sync(); // saved, but not yet looked at
+    ASSERT_EQ(test::readFile(path), "[General]\na=1\nx=0\n");
+    const test::ProcessResult other = test::run("python3", {"-c", kReplace, path});
+    ASSERT_EQ(other.exitCode, 0) << other.err.constData();
+    ini::settleSync(path);
+    ASSERT_TRUE(writeSetting(settings, "c", "3"));
+    ASSERT_TRUE(saveSettings(settings));
+    EXPECT_EQ(test::readFile(path), "[General]\na=1\nc=3\ny=0\n");
+}
+
 // A forked child's settings hold its parent's unsaved changes too, which are not the child's.
 TEST(ChangesKnown, AForkedChildSavesOnlyItsOwnChanges)
 {

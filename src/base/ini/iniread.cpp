@@ -274,6 +274,17 @@ private:
     Finder<'\n', '\r', '"', ';', '=', '\\', ',', '%'> m_specials;
 };
 
+// Each byte of `from` to `to` as the character of Latin-1 that it is, at `out`; the end of them.
+QChar* widen(const char* from, const char* to, QChar* out)
+{
+    // A loop the compiler can do a block at a time, which it cannot through QChar's constructor.
+    auto* const units = reinterpret_cast<ushort*>(out);
+    const auto count = to - from;
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+        units[i] = static_cast<unsigned char>(from[i]);
+    return out + count;
+}
+
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -323,7 +334,7 @@ QString keyOf(const QString& prefix, const char* data, int from, int to, bool is
     }
     QString key(prefix.size() + to - from, Qt::Uninitialized);
     QChar* const name = std::copy(prefix.cbegin(), prefix.cend(), key.data());
-    std::transform(data + from, data + to, name, [](char c) { return QLatin1Char(c); });
+    widen(data + from, data + to, name);
     return key;
 }
 
@@ -339,12 +350,14 @@ class ValueText
 {
 public:
     // The texts are built in `buffer`, which keeps its room from value to value, and each is
-    // copied out at its exact size.
+    // copied out at its exact size. No text is longer than the bytes of its value: each byte gives
+    // at most one character, and an escape one for several.
     ValueText(const QByteArray& bytes, int from, int to, Encoding encoding, QString& buffer)
         : m_data(bytes.constData()), m_size(bytes.size()), m_pos(from), m_end(to),
-          m_encoding(encoding), m_text(buffer)
+          m_encoding(encoding)
     {
-        m_text.resize(0);
+        buffer.resize(to - from);
+        m_text = buffer.data();
     }
 
     // Reads the value: one text, or a list of them.
@@ -369,15 +382,23 @@ public:
 private:
     // Qt's texts start as empty ones, but for each that follows a comma, which starts null and
     // stays so until something is added to it, however little.
-    QString takeText() const
+    QString takeText() const { return m_isNull ? QString() : QString(m_text, m_length); }
+
+    void append(QChar c)
     {
-        return m_isNull ? QString() : QString(m_text.constData(), m_text.size());
+        m_text[m_length++] = c;
+        m_isNull = false;
     }
 
-    template <typename Text>
-    void append(const Text& text)
+    void appendLatin1(const char* from, const char* to)
     {
-        m_text += text;
+        m_length = int(widen(from, to, m_text + m_length) - m_text);
+        m_isNull = false;
+    }
+
+    void append(const QString& text)
+    {
+        m_length = int(std::copy(text.cbegin(), text.cend(), m_text + m_length) - m_text);
         m_isNull = false;
     }
 
@@ -397,10 +418,10 @@ private:
 
     void chopTrailingSpaces()
     {
-        int n = m_text.size();
-        while (n > m_chopLimit && (m_text.at(n - 1) == u' ' || m_text.at(n - 1) == u'\t'))
-            --n;
-        m_text.truncate(n);
+        while (m_length > m_chopLimit
+               && (m_text[m_length - 1] == u' ' || m_text[m_length - 1] == u'\t')) {
+            --m_length;
+        }
     }
 
     // False when the value ends before an escape is whole.
@@ -419,7 +440,7 @@ private:
             if (!m_isQuoted)
                 chopTrailingSpaces();
             m_items.append(takeText());
-            m_text.resize(0);
+            m_length = 0;
             m_isNull = true;
             m_isQuoted = false;
             ++m_pos;
@@ -433,7 +454,7 @@ private:
     void restartAfterSpaces()
     {
         skipSpaces();
-        m_chopLimit = m_text.size();
+        m_chopLimit = m_length;
     }
 
     // Qt decodes each run between escapes, quotes and commas on its own, and its decoder, like
@@ -443,7 +464,7 @@ private:
         // A run of ASCII is the same text in either encoding, and needs no decoder.
         const int end = findRunEnd(m_data, m_pos + 1, m_end, m_size);
         if (m_encoding == Encoding::Latin1 || isAscii(m_data, m_pos, end, m_size))
-            append(QLatin1String(m_data + m_pos, end - m_pos));
+            appendLatin1(m_data + m_pos, m_data + end);
         else
             append(QString::fromUtf8(m_data + m_pos, end - m_pos));
         m_pos = end;
@@ -456,7 +477,7 @@ private:
         const char code = m_data[m_pos++];
         if (const char character = escapedCharacter(code)) {
             append(QLatin1Char(character));
-            m_chopLimit = m_text.size();
+            m_chopLimit = m_length;
             return true;
         }
         if (code == 'x') {
@@ -471,7 +492,7 @@ private:
             ++m_pos;
         }
         // Any other escaped character is dropped with its backslash.
-        m_chopLimit = m_text.size();
+        m_chopLimit = m_length;
         return true;
     }
 
@@ -483,7 +504,7 @@ private:
             ++m_pos;
         }
         append(QChar(value));
-        m_chopLimit = m_text.size();
+        m_chopLimit = m_length;
         return m_pos < m_end;
     }
 
@@ -492,7 +513,8 @@ private:
     int m_pos;
     const int m_end;
     const Encoding m_encoding;
-    QString& m_text;
+    QChar* m_text; // the text being built
+    int m_length = 0;
     bool m_isNull = false;
     QString m_last;
     QStringList m_items;
@@ -629,7 +651,7 @@ std::optional<QVariant> valueOf(const QByteArray& bytes, int from, int to, bool 
     const QString text = encoding == Encoding::Latin1 || isAscii(data, start, end, bytes.size())
                              ? QString::fromLatin1(run, end - start)
                              : QString::fromUtf8(run, end - start);
-    return *run == '@' ? valueOf(text) : QVariant(text);
+    return text.startsWith(u'@') ? valueOf(text) : QVariant(text);
 }
 
 bool isTrimmed(char c)
@@ -705,29 +727,34 @@ public:
         m_encoding = m_content.isUtf8 ? Encoding::Utf8 : encoding;
     }
 
-    // Reads the sections in the order that the file names them, which is the order of their names
-    // in most files: those that Qt writes, for one. False, with some lines read, where a section
-    // comes before one whose name is less than its own.
+    // Reads the lines in the order of the file. Where each section's name is no less than those
+    // before it, as in every file that Qt writes, that is the order of the names; and where a
+    // section comes after a greater one, its keys still read as in that order unless one of them
+    // was read before, from a line that may or may not come later in that order. False then, with
+    // some lines read.
     bool readInFileOrder()
     {
         LineReader lines(m_bytes, firstLineStart(m_content.isUtf8), m_bytes.size());
         // Read whole once it ends, from before the byte-order mark.
         bool isFirstRunDue = m_content.isUtf8;
         QString prefix;
+        QString greatest;      // of the prefixes so far
+        bool isBehind = false; // the prefix is less than the greatest
         LogicalLine line;
         while (lines.next(line)) {
             if (m_bytes.at(line.start) != '[') {
-                if (!isFirstRunDue)
-                    readLine(prefix, line);
+                if (!isFirstRunDue && !readLine(prefix, line, isBehind))
+                    return false;
                 continue;
             }
             if (isFirstRunDue)
                 readRun(prefix, {0, line.start});
             isFirstRunDue = false;
-            QString next = sectionPrefix(m_bytes, line);
-            if (next < prefix)
-                return false;
-            prefix.swap(next);
+            prefix = sectionPrefix(m_bytes, line);
+            isBehind = prefix < greatest;
+            if (!isBehind)
+                greatest = prefix;
+            m_afterLast = m_content.values.cend();
         }
         if (isFirstRunDue)
             readRun(prefix, {0, int(m_bytes.size())});
@@ -764,10 +791,12 @@ private:
             readLine(prefix, line);
     }
 
-    void readLine(const QString& prefix, const LogicalLine& line)
+    // False where `isBehind`, the section comes after one whose name is greater, and the key was
+    // read before: whether that line comes before this one in the order of the names is not known.
+    bool readLine(const QString& prefix, const LogicalLine& line, bool isBehind = false)
     {
         if (line.equals == -1)
-            return;
+            return true;
         const char* const data = m_bytes.constData();
         int keyEnd = line.equals;
         while (keyEnd > line.start && isBlank(data[keyEnd - 1]))
@@ -775,10 +804,18 @@ private:
         const QString key = keyOf(prefix, data, line.start, keyEnd, line.isKeyPlain);
         std::optional<QVariant> value =
             valueOf(m_bytes, line.equals + 1, line.end, line.isValuePlain, m_encoding, m_buffer);
-        // Keys mostly come in order, which the hint makes cheap to insert; and the value is
+        // Keys mostly come in order, after all that were read; those of a section that comes
+        // behind, after the last key read. The hint makes them cheap to insert, and the value is
         // swapped in rather than copied.
         QSettings::SettingsMap& values = m_content.values;
-        const auto inserted = values.insert(values.cend(), key, QVariant());
+        const int count = values.size();
+        const auto inserted =
+            values.insert(isBehind ? m_afterLast : values.cend(), key, QVariant());
+        if (isBehind) {
+            if (values.size() == count)
+                return false;
+            m_afterLast = std::next(inserted);
+        }
         if (value) {
             inserted->swap(*value);
             if (!m_content.verbatim.isEmpty())
@@ -788,12 +825,14 @@ private:
                                       m_bytes.mid(line.equals + 1, line.end - line.equals - 1));
             ++m_refusedLines;
         }
+        return true;
     }
 
     const QByteArray& m_bytes;
     Encoding m_encoding;
     Content m_content;
     int m_refusedLines = 0;
+    QSettings::SettingsMap::const_iterator m_afterLast = m_content.values.cend();
     QString m_buffer; // keeps its room from one value that needs building to the next
 };
 

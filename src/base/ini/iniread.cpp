@@ -209,30 +209,39 @@ private:
         if (m_pos == m_size)
             return true;
         const char c = m_data[m_pos++];
-        const bool startsLine = m_pos == line.start + 1;
-        if (c == '=') {
+        switch (c) {
+        case '=':
             if (!m_inQuotes && line.equals == -1)
                 line.equals = m_pos - 1;
-        } else if (c == '\\') {
+            return false;
+        case '\\':
             noteEscape(line);
             skipEscaped();
-        } else if (c == '"') {
+            return false;
+        case '"':
             noteEscape(line);
             m_inQuotes = !m_inQuotes;
-        } else if (c == ',' || c == '%') {
+            return false;
+        case ',':
+        case '%':
             noteEscape(line);
-        } else if (startsLine) { // an empty line, or a comment
+            return false;
+        default: // a line end or ';'
+            break;
+        }
+        if (m_pos == line.start + 1) { // an empty line, or a comment
             if (isLineEnd(c)) {
                 ++line.start;
             } else {
                 skipComment();
                 line.start = m_pos;
             }
-        } else if (!m_inQuotes) {
-            --m_pos; // the line end or ';' starts what comes next
-            return true;
+            return false;
         }
-        return false;
+        if (m_inQuotes)
+            return false;
+        --m_pos; // it starts what comes next
+        return true;
     }
 
     // Notes a byte that the key or the value must be unescaped for: '\\' and '%' before the '=',
@@ -575,7 +584,7 @@ std::optional<QVariant> streamedValue(const QString& text, const StreamedForm& f
 // for, or that reads as no value.
 std::optional<QVariant> valueOf(const QString& text)
 {
-    if (!text.startsWith(u'@'))
+    if (!QStringView(text).startsWith(u'@'))
         return QVariant(text);
     if (text.endsWith(u')')) {
         if (forms::kByteArray.opens(text))
@@ -651,7 +660,7 @@ std::optional<QVariant> valueOf(const QByteArray& bytes, int from, int to, bool 
     const QString text = encoding == Encoding::Latin1 || isAscii(data, start, end, bytes.size())
                              ? QString::fromLatin1(run, end - start)
                              : QString::fromUtf8(run, end - start);
-    return text.startsWith(u'@') ? valueOf(text) : QVariant(text);
+    return QStringView(text).startsWith(u'@') ? valueOf(text) : QVariant(text);
 }
 
 bool isTrimmed(char c)

@@ -13,14 +13,14 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#include <climits>
-#include <cstdint>
-#include <cstring>
 
 namespace crux::ini {
 namespace {

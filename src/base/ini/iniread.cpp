@@ -13,10 +13,14 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace crux::ini {
 namespace {
@@ -39,69 +43,115 @@ Block splat(char c)
     return Block{} + static_cast<unsigned char>(c);
 }
 
-template <typename Mask>
-bool isAnySet(Mask mask)
+// The sixteen bytes of `data` from `from` on; those past `size` read as zero, which no reader looks
+// for.
+Block blockAt(const char* data, int from, int size)
 {
-    std::uint64_t halves[2];
-    std::memcpy(halves, &mask, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
+    Block block;
+    if (size - from >= kBlockSize) {
+        std::memcpy(&block, data + from, sizeof block);
+    } else {
+        block = Block{};
+        std::memcpy(&block, data + from, size - from);
+    }
+    return block;
 }
 
-// The first lane that is set of a mask that has one.
-template <typename Mask>
-int firstSet(Mask mask)
+// The lanes of a block that a comparison set, a bit each, the first lane the lowest bit.
+template <typename Matches>
+unsigned laneBits(Matches matches)
 {
+    static_assert(sizeof matches == kBlockSize);
+#ifdef __SSE2__
+    __m128i lanes;
+    std::memcpy(&lanes, &matches, sizeof lanes);
+    return unsigned(_mm_movemask_epi8(lanes));
+#else
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first lane is the lowest byte");
     std::uint64_t halves[2];
-    std::memcpy(halves, &mask, sizeof halves);
-    constexpr int kLanesPerHalf = kBlockSize / 2;
-    return halves[0] != 0 ? __builtin_ctzll(halves[0]) / CHAR_BIT
-                          : kLanesPerHalf + __builtin_ctzll(halves[1]) / CHAR_BIT;
+    std::memcpy(halves, &matches, sizeof halves);
+    // Gathers the top bit of each byte of a half into its top byte.
+    const auto gather = [](std::uint64_t half) {
+        return unsigned(((half & 0x8080808080808080) * 0x0002040810204081) >> 56);
+    };
+    return gather(halves[0]) | gather(halves[1]) << CHAR_BIT;
+#endif
 }
 
-// Whether a byte is one of `set`, for the bytes that do not fill a block.
 template <char... set>
-constexpr std::array<bool, 256> kIsInSet = [] {
-    std::array<bool, 256> isInSet = {};
-    ((isInSet[static_cast<unsigned char>(set)] = true), ...);
-    return isInSet;
-}();
-
-// Where the first of the bytes `set` stands from `from` on, or `to` when none does before it.
-template <char... set>
-int findAny(const char* data, int from, int to)
+unsigned bitsOf(Block block)
 {
-    for (; to - from >= kBlockSize; from += kBlockSize) {
-        Block block;
-        std::memcpy(&block, data + from, sizeof block);
-        const auto matches = ((block == splat(set)) | ...);
-        if (isAnySet(matches))
-            return from + firstSet(matches);
-    }
-    while (from < to && !kIsInSet<set...>[static_cast<unsigned char>(data[from])])
-        ++from;
-    return from;
+    return laneBits(((block == splat(set)) | ...));
 }
 
-bool isAscii(const char* data, int from, int to)
+// The lanes before `lane`, one of a block's or the count of them.
+unsigned lanesBefore(int lane)
 {
-    Block bits = {};
-    for (; to - from >= kBlockSize; from += kBlockSize) {
-        Block block;
-        std::memcpy(&block, data + from, sizeof block);
-        bits |= block;
+    return (1u << lane) - 1;
+}
+
+// Where the first of the bytes `set` stands from `from` on, or `to` when none does before it. The
+// bytes up to `size` may be read, which lets a short range be looked at in one block.
+template <char... set>
+int findAny(const char* data, int from, int to, int size)
+{
+    for (; from < to; from += kBlockSize) {
+        if (const unsigned bits = bitsOf<set...>(blockAt(data, from, size)))
+            return std::min(to, from + __builtin_ctz(bits));
     }
-    unsigned char rest = 0;
-    for (; from < to; ++from)
-        rest |= static_cast<unsigned char>(data[from]);
-    return !isAnySet(bits & splat('\x80')) && rest < 0x80;
+    return to;
+}
+
+bool isAscii(const char* data, int from, int to, int size)
+{
+    for (; from < to; from += kBlockSize) {
+        unsigned high = laneBits(blockAt(data, from, size) >= splat('\x80'));
+        if (to - from < kBlockSize)
+            high &= lanesBefore(to - from);
+        if (high != 0)
+            return false;
+    }
+    return true;
 }
 
 // Where a run of plain text in a value ends.
-int findRunEnd(const char* data, int from, int to)
+int findRunEnd(const char* data, int from, int to, int size)
 {
-    return findAny<'\\', '"', ','>(data, from, to);
+    return findAny<'\\', '"', ','>(data, from, to, size);
 }
+
+// The bytes `set` one after another, each block of the data compared once however many of them it
+// holds.
+template <char... set>
+class Finder
+{
+public:
+    Finder(const char* data, int size) : m_data(data), m_size(size) {}
+
+    // Where the first of them stands from `from` on, or the end of the data.
+    int next(int from)
+    {
+        const unsigned offset = unsigned(from) - unsigned(m_block);
+        if (offset < unsigned(kBlockSize)) {
+            if (const unsigned bits = m_bits >> offset)
+                return from + __builtin_ctz(bits);
+            from = m_block + kBlockSize;
+        }
+        for (; from < m_size; from += kBlockSize) {
+            m_block = from;
+            m_bits = bitsOf<set...>(blockAt(m_data, from, m_size));
+            if (m_bits != 0)
+                return from + __builtin_ctz(m_bits);
+        }
+        return m_size;
+    }
+
+private:
+    const char* const m_data;
+    const int m_size;
+    int m_block = -kBlockSize; // where the block of m_bits starts
+    unsigned m_bits = 0;
+};
 
 bool isLineEnd(char c)
 {
@@ -115,6 +165,9 @@ struct LogicalLine {
     int start = 0;
     int end = 0;
     int equals = -1; // the first '=' outside quotes
+    // The key holds no '\\' or '%', and the value no '\\', '"' or ',', so each reads as its bytes.
+    bool isKeyPlain = true;
+    bool isValuePlain = true;
 };
 
 class LineReader
@@ -122,7 +175,7 @@ class LineReader
 public:
     // The lines of the bytes from `from` to `to` of `data`.
     LineReader(const QByteArray& data, int from, int to)
-        : m_data(data.constData()), m_size(to), m_pos(from)
+        : m_data(data.constData()), m_size(to), m_pos(from), m_specials(m_data, to)
     {}
 
     int pos() const { return m_pos; }
@@ -132,6 +185,7 @@ public:
     {
         m_inQuotes = false;
         line.equals = -1;
+        line.isKeyPlain = line.isValuePlain = true;
         skipSpaces();
         line.start = m_pos;
         while (m_pos < m_size && !endsBeforeNextSpecial(line)) {
@@ -151,30 +205,56 @@ private:
     // or with the data.
     bool endsBeforeNextSpecial(LogicalLine& line)
     {
-        m_pos = findAny<'\n', '\r', '"', ';', '=', '\\'>(m_data, m_pos, m_size);
+        m_pos = m_specials.next(m_pos);
         if (m_pos == m_size)
             return true;
         const char c = m_data[m_pos++];
-        const bool startsLine = m_pos == line.start + 1;
-        if (c == '=') {
+        switch (c) {
+        case '=':
             if (!m_inQuotes && line.equals == -1)
                 line.equals = m_pos - 1;
-        } else if (c == '\\') {
+            return false;
+        case '\\':
+            noteEscape(line);
             skipEscaped();
-        } else if (c == '"') {
+            return false;
+        case '"':
+            noteEscape(line);
             m_inQuotes = !m_inQuotes;
-        } else if (startsLine) { // an empty line, or a comment
+            return false;
+        case ',':
+        case '%':
+            noteEscape(line);
+            return false;
+        default: // a line end or ';'
+            break;
+        }
+        if (m_pos == line.start + 1) { // an empty line, or a comment
             if (isLineEnd(c)) {
                 ++line.start;
             } else {
                 skipComment();
                 line.start = m_pos;
             }
-        } else if (!m_inQuotes) {
-            --m_pos; // the line end or ';' starts what comes next
-            return true;
+            return false;
         }
-        return false;
+        if (m_inQuotes)
+            return false;
+        --m_pos; // it starts what comes next
+        return true;
+    }
+
+    // Notes a byte that the key or the value must be unescaped for: '\\' and '%' before the '=',
+    // '\\', '"' and ',' after it.
+    void noteEscape(LogicalLine& line) const
+    {
+        const char c = m_data[m_pos - 1];
+        if (line.equals == -1) {
+            if (c == '\\' || c == '%')
+                line.isKeyPlain = false;
+        } else if (c != '%') {
+            line.isValuePlain = false;
+        }
     }
 
     // One byte after a backslash, or a line end of two.
@@ -200,7 +280,19 @@ private:
     const int m_size;
     int m_pos;
     bool m_inQuotes = false;
+    Finder<'\n', '\r', '"', ';', '=', '\\', ',', '%'> m_specials;
 };
+
+// Each byte of `from` to `to` as the character of Latin-1 that it is, at `out`; the end of them.
+QChar* widen(const char* from, const char* to, QChar* out)
+{
+    // A loop the compiler can do a block at a time, which it cannot through QChar's constructor.
+    auto* const units = reinterpret_cast<ushort*>(out);
+    const auto count = to - from;
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+        units[i] = static_cast<unsigned char>(from[i]);
+    return out + count;
+}
 
 int hexDigit(char c)
 {
@@ -240,18 +332,18 @@ void appendUnescapedKey(QString& key, const char* data, int from, int to)
     }
 }
 
-// `prefix` and the key of the bytes from `from` to `to`. Most keys need no unescaping, and are
-// made in one allocation of their exact size.
-QString keyOf(const QString& prefix, const char* data, int from, int to)
+// `prefix` and the key of the bytes from `from` to `to`. Most keys are plain, their bytes without
+// escapes, and are made in one allocation of their exact size.
+QString keyOf(const QString& prefix, const char* data, int from, int to, bool isPlain)
 {
-    if (findAny<'\\', '%'>(data, from, to) != to) {
+    if (!isPlain) {
         QString key = prefix;
         appendUnescapedKey(key, data, from, to);
         return key;
     }
     QString key(prefix.size() + to - from, Qt::Uninitialized);
     QChar* const name = std::copy(prefix.cbegin(), prefix.cend(), key.data());
-    std::transform(data + from, data + to, name, [](char c) { return QLatin1Char(c); });
+    widen(data + from, data + to, name);
     return key;
 }
 
@@ -267,11 +359,14 @@ class ValueText
 {
 public:
     // The texts are built in `buffer`, which keeps its room from value to value, and each is
-    // copied out at its exact size.
-    ValueText(const char* data, int from, int to, Encoding encoding, QString& buffer)
-        : m_data(data), m_pos(from), m_end(to), m_encoding(encoding), m_text(buffer)
+    // copied out at its exact size. No text is longer than the bytes of its value: each byte gives
+    // at most one character, and an escape one for several.
+    ValueText(const QByteArray& bytes, int from, int to, Encoding encoding, QString& buffer)
+        : m_data(bytes.constData()), m_size(bytes.size()), m_pos(from), m_end(to),
+          m_encoding(encoding)
     {
-        m_text.resize(0);
+        buffer.resize(to - from);
+        m_text = buffer.data();
     }
 
     // Reads the value: one text, or a list of them.
@@ -296,15 +391,23 @@ public:
 private:
     // Qt's texts start as empty ones, but for each that follows a comma, which starts null and
     // stays so until something is added to it, however little.
-    QString takeText() const
+    QString takeText() const { return m_isNull ? QString() : QString(m_text, m_length); }
+
+    void append(QChar c)
     {
-        return m_isNull ? QString() : QString(m_text.constData(), m_text.size());
+        m_text[m_length++] = c;
+        m_isNull = false;
     }
 
-    template <typename Text>
-    void append(const Text& text)
+    void appendLatin1(const char* from, const char* to)
     {
-        m_text += text;
+        m_length = int(widen(from, to, m_text + m_length) - m_text);
+        m_isNull = false;
+    }
+
+    void append(const QString& text)
+    {
+        m_length = int(std::copy(text.cbegin(), text.cend(), m_text + m_length) - m_text);
         m_isNull = false;
     }
 
@@ -324,10 +427,10 @@ private:
 
     void chopTrailingSpaces()
     {
-        int n = m_text.size();
-        while (n > m_chopLimit && (m_text.at(n - 1) == u' ' || m_text.at(n - 1) == u'\t'))
-            --n;
-        m_text.truncate(n);
+        while (m_length > m_chopLimit
+               && (m_text[m_length - 1] == u' ' || m_text[m_length - 1] == u'\t')) {
+            --m_length;
+        }
     }
 
     // False when the value ends before an escape is whole.
@@ -346,7 +449,7 @@ private:
             if (!m_isQuoted)
                 chopTrailingSpaces();
             m_items.append(takeText());
-            m_text.resize(0);
+            m_length = 0;
             m_isNull = true;
             m_isQuoted = false;
             ++m_pos;
@@ -360,7 +463,7 @@ private:
     void restartAfterSpaces()
     {
         skipSpaces();
-        m_chopLimit = m_text.size();
+        m_chopLimit = m_length;
     }
 
     // Qt decodes each run between escapes, quotes and commas on its own, and its decoder, like
@@ -368,9 +471,9 @@ private:
     void takeRun()
     {
         // A run of ASCII is the same text in either encoding, and needs no decoder.
-        const int end = findRunEnd(m_data, m_pos + 1, m_end);
-        if (m_encoding == Encoding::Latin1 || isAscii(m_data, m_pos, end))
-            append(QLatin1String(m_data + m_pos, end - m_pos));
+        const int end = findRunEnd(m_data, m_pos + 1, m_end, m_size);
+        if (m_encoding == Encoding::Latin1 || isAscii(m_data, m_pos, end, m_size))
+            appendLatin1(m_data + m_pos, m_data + end);
         else
             append(QString::fromUtf8(m_data + m_pos, end - m_pos));
         m_pos = end;
@@ -383,7 +486,7 @@ private:
         const char code = m_data[m_pos++];
         if (const char character = escapedCharacter(code)) {
             append(QLatin1Char(character));
-            m_chopLimit = m_text.size();
+            m_chopLimit = m_length;
             return true;
         }
         if (code == 'x') {
@@ -398,7 +501,7 @@ private:
             ++m_pos;
         }
         // Any other escaped character is dropped with its backslash.
-        m_chopLimit = m_text.size();
+        m_chopLimit = m_length;
         return true;
     }
 
@@ -410,15 +513,17 @@ private:
             ++m_pos;
         }
         append(QChar(value));
-        m_chopLimit = m_text.size();
+        m_chopLimit = m_length;
         return m_pos < m_end;
     }
 
     const char* const m_data;
+    const int m_size;
     int m_pos;
     const int m_end;
     const Encoding m_encoding;
-    QString& m_text;
+    QChar* m_text; // the text being built
+    int m_length = 0;
     bool m_isNull = false;
     QString m_last;
     QStringList m_items;
@@ -479,7 +584,7 @@ std::optional<QVariant> streamedValue(const QString& text, const StreamedForm& f
 // for, or that reads as no value.
 std::optional<QVariant> valueOf(const QString& text)
 {
-    if (!text.startsWith(u'@'))
+    if (!QStringView(text).startsWith(u'@'))
         return QVariant(text);
     if (text.endsWith(u')')) {
         if (forms::kByteArray.opens(text))
@@ -531,48 +636,58 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The value of the bytes from `from` to `to`. Most are one text without escapes, quotes or
+// The value of the bytes from `from` to `to`. Most are plain, one text without escapes, quotes or
 // commas, which is taken whole: decoded as one run, without the blanks around it. The others are
 // built in `buffer`.
-std::optional<QVariant> valueOf(const char* data, int from, int to, Encoding encoding,
-                                QString& buffer)
+std::optional<QVariant> valueOf(const QByteArray& bytes, int from, int to, bool isPlain,
+                                Encoding encoding, QString& buffer)
 {
-    int start = from;
-    while (start < to && isBlank(data[start]))
-        ++start;
-    if (findRunEnd(data, start, to) != to) {
-        ValueText texts(data, from, to, encoding, buffer);
+    if (!isPlain) {
+        ValueText texts(bytes, from, to, encoding, buffer);
         texts.read();
         return texts.isList() ? listOf(texts.items()) : valueOf(texts.text());
     }
+    const char* const data = bytes.constData();
+    int start = from;
+    while (start < to && isBlank(data[start]))
+        ++start;
     int end = to;
     while (end > start && isBlank(data[end - 1]))
         --end;
+    if (start == end)
+        return QVariant(QString(QLatin1String("")));
     const char* const run = data + start;
-    const QString text = start == end ? QString(QLatin1String(""))
-                         : encoding == Encoding::Latin1 || isAscii(data, start, end)
+    const QString text = encoding == Encoding::Latin1 || isAscii(data, start, end, bytes.size())
                              ? QString::fromLatin1(run, end - start)
                              : QString::fromUtf8(run, end - start);
-    return text.startsWith(u'@') ? valueOf(text) : QVariant(text);
+    return QStringView(text).startsWith(u'@') ? valueOf(text) : QVariant(text);
+}
+
+bool isTrimmed(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // A section's name as Qt takes it from the line "[...]": up to the first ']', trimmed; "General"
 // in any case is the top, and "%General" a section of that name.
-QString sectionPrefix(const QByteArray& data, const LogicalLine& line)
+QString sectionPrefix(const QByteArray& bytes, const LogicalLine& line)
 {
-    const char* const start = data.constData() + line.start + 1;
-    const auto* close =
-        static_cast<const char*>(std::memchr(start, ']', line.end - line.start - 1));
-    const int end = close ? int(close - data.constData()) : line.end;
-    // A copy: trimming a temporary trims it in place, which would write into the file's bytes.
-    const QByteArray name = QByteArray(start, end - line.start - 1).trimmed();
-    if (name.compare("general", Qt::CaseInsensitive) == 0)
+    const char* const data = bytes.constData();
+    int from = line.start + 1;
+    const auto* close = static_cast<const char*>(std::memchr(data + from, ']', line.end - from));
+    int to = close ? int(close - data) : line.end;
+    while (from < to && isTrimmed(data[from]))
+        ++from;
+    while (to > from && isTrimmed(data[to - 1]))
+        --to;
+    if (qstrnicmp(data + from, to - from, "general") == 0)
         return {};
-    if (name.compare("%general", Qt::CaseInsensitive) == 0)
-        return QLatin1String(name.constData() + 1, name.size() - 1) + u'/';
+    if (qstrnicmp(data + from, to - from, "%general") == 0)
+        return QLatin1String(data + from + 1, to - from - 1) + u'/';
     QString prefix;
-    appendUnescapedKey(prefix, name.constData(), 0, name.size());
-    return prefix + u'/';
+    prefix.reserve(to - from + 1);
+    appendUnescapedKey(prefix, data, from, to);
+    return prefix += u'/';
 }
 
 // A part of the file that belongs to one section: the lines from a section's header, or from the
@@ -582,45 +697,20 @@ struct Run {
     int to = 0;
 };
 
-// Qt reads a section's runs joined by line ends. Each run ends where a line starts, so reading
-// each on its own gives the same lines.
-void readRun(const QString& prefix, const QByteArray& bytes, Run run, Encoding encoding,
-             QString& buffer, Content& content, int& refusedLines)
-{
-    const char* const data = bytes.constData();
-    LineReader lines(bytes, run.from, run.to);
-    LogicalLine line;
-    while (lines.next(line)) {
-        if (line.equals == -1)
-            continue;
-        int keyEnd = line.equals;
-        while (keyEnd > line.start && isBlank(data[keyEnd - 1]))
-            --keyEnd;
-        const QString key = keyOf(prefix, data, line.start, keyEnd);
-        std::optional<QVariant> value = valueOf(data, line.equals + 1, line.end, encoding, buffer);
-        // Keys mostly come in order, which the hint makes cheap to insert; and the value is
-        // swapped in rather than copied.
-        const auto inserted = content.values.insert(content.values.cend(), key, QVariant());
-        if (value)
-            inserted->swap(*value);
-        if (!value) {
-            content.verbatim.insert(key, bytes.mid(line.equals + 1, line.end - line.equals - 1));
-            ++refusedLines;
-        } else if (!content.verbatim.isEmpty()) {
-            content.verbatim.remove(key);
-        }
-    }
-}
-
 // The runs of each section, by the section's prefix. Qt first cuts the file into sections at each
 // line that starts with '[': the first one starts before the byte-order mark, and a section named
 // twice gets both runs of lines.
 using Sections = QMap<QString, QVarLengthArray<Run, 1>>;
 
+int firstLineStart(bool isUtf8)
+{
+    return isUtf8 ? kUtf8MarkSize : 0;
+}
+
 Sections sectionsOf(const QByteArray& bytes, bool isUtf8)
 {
     Sections sections;
-    LineReader lines(bytes, isUtf8 ? kUtf8MarkSize : 0, bytes.size());
+    LineReader lines(bytes, firstLineStart(isUtf8), bytes.size());
     QString prefix;
     int sectionStart = 0;
     LogicalLine line;
@@ -635,25 +725,138 @@ Sections sectionsOf(const QByteArray& bytes, bool isUtf8)
     return sections;
 }
 
+// The settings of the lines of a file, each line read under the prefix of its section. Qt reads
+// the sections in the order of their names, and a key read again takes the later value.
+class Reader
+{
+public:
+    Reader(const QByteArray& bytes, Encoding encoding) : m_bytes(bytes)
+    {
+        m_content.isUtf8 = bytes.startsWith(kUtf8Mark);
+        m_encoding = m_content.isUtf8 ? Encoding::Utf8 : encoding;
+    }
+
+    // Reads the lines in the order of the file. Where each section's name is no less than those
+    // before it, as in every file that Qt writes, that is the order of the names; and where a
+    // section comes after a greater one, its keys still read as in that order unless one of them
+    // was read before, from a line that may or may not come later in that order. False then, with
+    // some lines read.
+    bool readInFileOrder()
+    {
+        LineReader lines(m_bytes, firstLineStart(m_content.isUtf8), m_bytes.size());
+        // Read whole once it ends, from before the byte-order mark.
+        bool isFirstRunDue = m_content.isUtf8;
+        QString prefix;
+        QString greatest;      // of the prefixes so far
+        bool isBehind = false; // the prefix is less than the greatest
+        LogicalLine line;
+        while (lines.next(line)) {
+            if (m_bytes.at(line.start) != '[') {
+                if (!isFirstRunDue && !readLine(prefix, line, isBehind))
+                    return false;
+                continue;
+            }
+            if (isFirstRunDue)
+                readRun(prefix, {0, line.start});
+            isFirstRunDue = false;
+            prefix = sectionPrefix(m_bytes, line);
+            isBehind = prefix < greatest;
+            if (!isBehind)
+                greatest = prefix;
+            m_afterLast = m_content.values.cend();
+        }
+        if (isFirstRunDue)
+            readRun(prefix, {0, int(m_bytes.size())});
+        return true;
+    }
+
+    void readInNameOrder(const Sections& sections)
+    {
+        for (auto section = sections.cbegin(); section != sections.cend(); ++section)
+            readSection(sections, section.key());
+    }
+
+    // The runs of one section, if the file has it.
+    void readSection(const Sections& sections, const QString& prefix)
+    {
+        const auto section = sections.constFind(prefix);
+        if (section == sections.cend())
+            return;
+        for (const Run& run : section.value())
+            readRun(prefix, run);
+    }
+
+    Content& content() { return m_content; }
+    int refusedLines() const { return m_refusedLines; }
+
+private:
+    // Qt reads a section's runs joined by line ends. Each run ends where a line starts, so reading
+    // each on its own gives the same lines.
+    void readRun(const QString& prefix, Run run)
+    {
+        LineReader lines(m_bytes, run.from, run.to);
+        LogicalLine line;
+        while (lines.next(line))
+            readLine(prefix, line);
+    }
+
+    // False where `isBehind`, the section comes after one whose name is greater, and the key was
+    // read before: whether that line comes before this one in the order of the names is not known.
+    bool readLine(const QString& prefix, const LogicalLine& line, bool isBehind = false)
+    {
+        if (line.equals == -1)
+            return true;
+        const char* const data = m_bytes.constData();
+        int keyEnd = line.equals;
+        while (keyEnd > line.start && isBlank(data[keyEnd - 1]))
+            --keyEnd;
+        const QString key = keyOf(prefix, data, line.start, keyEnd, line.isKeyPlain);
+        std::optional<QVariant> value =
+            valueOf(m_bytes, line.equals + 1, line.end, line.isValuePlain, m_encoding, m_buffer);
+        // Keys mostly come in order, after all that were read; those of a section that comes
+        // behind, after the last key read. The hint makes them cheap to insert, and the value is
+        // swapped in rather than copied.
+        QSettings::SettingsMap& values = m_content.values;
+        const int count = values.size();
+        const auto inserted =
+            values.insert(isBehind ? m_afterLast : values.cend(), key, QVariant());
+        if (isBehind) {
+            if (values.size() == count)
+                return false;
+            m_afterLast = std::next(inserted);
+        }
+        if (value) {
+            inserted->swap(*value);
+            if (!m_content.verbatim.isEmpty())
+                m_content.verbatim.remove(key);
+        } else {
+            m_content.verbatim.insert(key,
+                                      m_bytes.mid(line.equals + 1, line.end - line.equals - 1));
+            ++m_refusedLines;
+        }
+        return true;
+    }
+
+    const QByteArray& m_bytes;
+    Encoding m_encoding;
+    Content m_content;
+    int m_refusedLines = 0;
+    QSettings::SettingsMap::const_iterator m_afterLast = m_content.values.cend();
+    QString m_buffer; // keeps its room from one value that needs building to the next
+};
+
 } // namespace
 
-// Qt reads the sections in the order of their names, and a key read again takes the later value.
 Content parse(const QByteArray& bytes, Encoding encoding, int* refusedLines)
 {
-    Content content;
-    int refused = 0;
-    content.isUtf8 = bytes.startsWith(kUtf8Mark);
-    if (content.isUtf8)
-        encoding = Encoding::Utf8;
-    const Sections sections = sectionsOf(bytes, content.isUtf8);
-    QString buffer;
-    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        for (const Run& run : section.value())
-            readRun(section.key(), bytes, run, encoding, buffer, content, refused);
+    std::optional<Reader> reader(std::in_place, bytes, encoding);
+    if (!reader->readInFileOrder()) {
+        reader.emplace(bytes, encoding);
+        reader->readInNameOrder(sectionsOf(bytes, reader->content().isUtf8));
     }
     if (refusedLines)
-        *refusedLines = refused;
-    return content;
+        *refusedLines = reader->refusedLines();
+    return std::move(reader->content());
 }
 
 // A line of a section gives a key that starts with the section's prefix, so only the sections
@@ -662,24 +865,12 @@ Content parse(const QByteArray& bytes, Encoding encoding, int* refusedLines)
 // reads them, and the value that stays is the one that parse keeps.
 QVariant valueOf(const QByteArray& bytes, Encoding encoding, const QString& key)
 {
-    const bool isUtf8 = bytes.startsWith(kUtf8Mark);
-    if (isUtf8)
-        encoding = Encoding::Utf8;
-    const Sections sections = sectionsOf(bytes, isUtf8);
-    Content content;
-    int refused = 0;
-    QString buffer;
-    const auto read = [&](const QString& prefix) {
-        const auto section = sections.constFind(prefix);
-        if (section == sections.cend())
-            return;
-        for (const Run& run : section.value())
-            readRun(prefix, bytes, run, encoding, buffer, content, refused);
-    };
-    read(QString());
+    Reader reader(bytes, encoding);
+    const Sections sections = sectionsOf(bytes, reader.content().isUtf8);
+    reader.readSection(sections, QString());
     for (int slash = key.indexOf(u'/'); slash != -1; slash = key.indexOf(u'/', slash + 1))
-        read(key.left(slash + 1));
-    return content.values.value(key);
+        reader.readSection(sections, key.left(slash + 1));
+    return reader.content().values.value(key);
 }
 
 } // namespace crux::ini

@@ -167,6 +167,7 @@ TEST(IniFormat, ReadsForeignFilesAsQtsOwnFormatReadsThem)
         "; comment\n# hash\n  key = value  \n\tindented=\t x \t\n",
         "[K]\nx=1\n[K\\sub]\nx=3\n[K\\sub\\deep]\ny=4\n",
         "[K\\sub\\deep]\ny=4\n[K]\nsub\\x=2\n[K\\sub]\nx=3\n",
+        "[K\\sub]\nx=3\n[K]\nsub\\x=2\n",
         "a=\"  spaced , quoted \"\nb= x , y ,z\nc=\"a;b\"\nd=a;comment\ne=\"open\nf=1\n",
         "long=first \\\n  second\nlist=a,\\\r\nb\nend=x\\",
         "e=\\x41\\101\\n\\t\\\"\\\\\\q\\x\nk%20y=1\nu%U20AC=2\nbad%zz%U12=3\nwrap=\\x123456789\n",
@@ -179,7 +180,7 @@ TEST(IniFormat, ReadsForeignFilesAsQtsOwnFormatReadsThem)
         "at=@@at\nst=@String(x\\0)\nl=@Invalid(), @Point(1 2)\nm=@@a, b\nbadRect=@Rect(1 2)\n"
         "odd=@Rect(1)2 3 4)\n",
         "=novalue\nnokey\n[K]\n=x\n  = y\n",
-        "b=\xef\xbb\xbf\xef\xbb\xbf\nc=x,\xef\xbb\xbfy\n",
+        "b=\xef\xbb\xbf\xef\xbb\xbf\nc=x,\xef\xbb\xbfy\nr=\xef\xbb\xbf@Rect(1 2 3 4)\n",
         "comma=a,\nquoted=a, \"\"\ndropped=a,\\q\nspaces=a,  \nfirst=\"\"\nnone=\n",
         QByteArray("[General\0\nx=1\n[%general\0]\ny=2\n", 27),
     };

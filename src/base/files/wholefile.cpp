@@ -106,6 +106,22 @@ std::optional<QByteArray> readWholeFile(const QString& path, struct stat& status
     return readAtMost(descriptor.get(), status.st_size, kLargestWholeFile);
 }
 
+// A read that fails because the file is not there, and a look that finds it there, mean that it
+// was put in place between the two: it is read again.
+std::optional<QByteArray> readWholeFileIfAny(const QString& path, struct stat& status)
+{
+    constexpr int kLooks = 8;
+    for (int look = 0; look < kLooks; ++look) {
+        if (std::optional<QByteArray> bytes = readWholeFile(path, status))
+            return bytes;
+        if (isAbsent(path)) {
+            status = {};
+            return QByteArray();
+        }
+    }
+    return std::nullopt;
+}
+
 // A device or a pipe at the path is left alone: renaming a new file over it would destroy it, and
 // writing into it would not save anything.
 bool replaceFile(const QString& path, const QByteArray& content)

@@ -26,6 +26,12 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxSize = kL
 /// `readWholeFile`, and in `status` what the system says of the very file that was read.
 std::optional<QByteArray> readWholeFile(const QString& path, struct stat& status);
 
+/// `readWholeFile(path, status)`, or a null array and a zeroed `status` when nothing stands at
+/// `path`. A file that another process puts in place or takes away meanwhile is seen as there or
+/// as absent, never as neither: nothing only when the file cannot be read, or something other
+/// than a regular file stands there.
+std::optional<QByteArray> readWholeFileIfAny(const QString& path, struct stat& status);
+
 /// Creates the file at `path`, or replaces it whole or not at all. Its directory must exist. False,
 /// and nothing is touched, when something other than a regular file stands there.
 [[nodiscard]] bool replaceFile(const QString& path, const QByteArray& content);

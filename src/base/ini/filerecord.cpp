@@ -1,6 +1,5 @@
 #include "base/ini/filerecord.h"
 
-#include "base/files/regularfile.h"
 #include "base/files/wholefile.h"
 #include "base/ini/parsedfiles.h"
 #include "base/once.h"
@@ -74,18 +73,19 @@ void indexSets(FileRecord& record)
 bool measureAnew(FileRecord& record, const QString& path, Encoding encoding)
 {
     struct stat status = {};
-    const std::optional<QByteArray> bytes = readWholeFile(path, status);
-    if (!bytes && !isAbsent(path)) {
+    const std::optional<QByteArray> bytes = readWholeFileIfAny(path, status);
+    if (!bytes) {
         record.measure.reset();
         return false;
     }
+    const bool isThere = !bytes->isNull();
     Content content =
-        bytes ? parsedContent(*bytes, digestOf(*bytes), encodingOf(record, encoding)) : Content();
+        isThere ? parsedContent(*bytes, digestOf(*bytes), encodingOf(record, encoding)) : Content();
     record.readsInUtf8 |= content.isUtf8;
     for (const Change& change : qAsConst(record.changes))
         apply(content, change.key, change.value);
     record.measure.emplace(content, encodingOf(record, encoding));
-    record.measuredStat = bytes ? FileStat::of(status) : FileStat{};
+    record.measuredStat = isThere ? FileStat::of(status) : FileStat{};
     indexSets(record);
     return true;
 }
@@ -136,9 +136,9 @@ void noteRemoval(FileRecord& record, const QString& group)
     indexSets(record);
 }
 
-bool noteEach(const QSettings& settings, const ChangeRef* changes, int count, Fits fits)
+bool noteEach(const QString& path, QSettings::Format format, const ChangeRef* changes, int count,
+              Fits fits)
 {
-    const QString path = settings.fileName();
     if (path.isEmpty())
         return false;
     FileRecords& records = fileRecords();
@@ -148,8 +148,7 @@ bool noteEach(const QSettings& settings, const ChangeRef* changes, int count, Fi
         !record.measure
         || (isClose(record.measure->size(), record.room) && statNow(path) != *record.measuredStat);
     if (isStale
-        && !measureAnew(record, path,
-                        writesUtf8(settings.format()) ? Encoding::Utf8 : Encoding::Latin1))
+        && !measureAnew(record, path, writesUtf8(format) ? Encoding::Utf8 : Encoding::Latin1))
         return false;
     FileMeasure& measure = *record.measure;
     if (count == 1 && changes->value) {
@@ -302,19 +301,21 @@ bool hasPendingChanges(const QString& path)
     return record && (!record->changes.isEmpty() || record->landing);
 }
 
-bool noteChanges(const QSettings& settings, const QVector<Change>& changes, Fits fits)
+bool noteChanges(const QString& path, QSettings::Format format, const QVector<Change>& changes,
+                 Fits fits)
 {
     QVarLengthArray<ChangeRef, 8> each;
     each.reserve(changes.size());
     for (const auto& [key, value] : changes)
         each.append({&key, value ? &*value : nullptr});
-    return noteEach(settings, each.constData(), each.size(), fits);
+    return noteEach(path, format, each.constData(), each.size(), fits);
 }
 
-bool noteChange(const QSettings& settings, const QString& key, const QVariant& value, Fits fits)
+bool noteChange(const QString& path, QSettings::Format format, const QString& key,
+                const QVariant& value, Fits fits)
 {
     const ChangeRef change{&key, &value};
-    return noteEach(settings, &change, 1, fits);
+    return noteEach(path, format, &change, 1, fits);
 }
 
 // Qt has just read the file, or found that it had read it already: either way, through a host's

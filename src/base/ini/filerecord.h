@@ -121,14 +121,17 @@ bool hasPendingChanges(const QString& path);
 /// Whether the file can take `size` bytes; `path` names it and `room` is its record's.
 using Fits = bool (*)(const QString& path, qint64 size, DiskRoom& room);
 
-/// Notes `changes` of `settings`, which are of our format, unless `fits` refuses the size in
-/// bytes that the file will have once they are saved with every change noted before and not yet
-/// saved. That size is measured on the file as it is on disk, looked at again whenever it comes
-/// close to its room. False when refused, or when the settings have no file. Thread-safe.
-bool noteChanges(const QSettings& settings, const QVector<Change>& changes, Fits fits);
+/// Notes `changes` of the settings file at `path`, in `format`, one of ours, unless `fits` refuses
+/// the size in bytes that the file will have once they are saved with every change noted before
+/// and not yet saved. That size is measured on the file as it is on disk, looked at again
+/// whenever it comes close to its room. False when refused, or when `path` is empty.
+/// Thread-safe.
+bool noteChanges(const QString& path, QSettings::Format format, const QVector<Change>& changes,
+                 Fits fits);
 
 /// `noteChanges` of the one change that sets `key` to `value`.
-bool noteChange(const QSettings& settings, const QString& key, const QVariant& value, Fits fits);
+bool noteChange(const QString& path, QSettings::Format format, const QString& key,
+                const QVariant& value, Fits fits);
 
 /// Counts a settings object of the library that holds the file at `path`, or stops counting it.
 /// Thread-safe.

@@ -1,6 +1,5 @@
 #include "base/ini/inifunctions.h"
 
-#include "base/files/regularfile.h"
 #include "base/files/wholefile.h"
 #include "base/ini/filemeasure.h"
 #include "base/ini/filerecord.h"
@@ -117,11 +116,11 @@ bool writeFile(QIODevice& device, const QSettings::SettingsMap& map, Encoding en
     const QString path = file->fileName();
     removeLeftoverCopies(path, *file);
     struct stat status = {};
-    const std::optional<QByteArray> onDisk = readWholeFile(path, status);
-    if (!onDisk && !isAbsent(path))
+    const std::optional<QByteArray> onDisk = readWholeFileIfAny(path, status);
+    if (!onDisk)
         return false;
-    const QByteArray now = onDisk.value_or(QByteArray());
-    const FileStat nowStat = onDisk ? FileStat::of(status) : FileStat{};
+    const QByteArray& now = *onDisk;
+    const FileStat nowStat = now.isNull() ? FileStat{} : FileStat::of(status);
     const size_t digest = digestOf(now);
 
     FileRecords& records = fileRecords();

@@ -39,14 +39,14 @@ QVector<ini::Change> wholeChanges(const QSettings& settings, const QVector<ini::
     return whole;
 }
 
-// Sets `key` to `value`, a change that Qt stores under `whole`, if the file can take it. A format
-// of another's notices a full disk as it writes.
-bool changeSetting(QSettings& settings, const QString& whole, const QString& key,
-                   const QVariant& value)
+// Sets `key` to `value`, a change that Qt stores under `whole`, if the file can take it; `path`
+// is the settings' file name. A format of another's notices a full disk as it writes.
+bool changeSetting(QSettings& settings, const QString& path, const QString& whole,
+                   const QString& key, const QVariant& value)
 {
-    const bool mayChange = ini::isOurs(settings.format())
-                               ? ini::noteChange(settings, whole, value, fits)
-                               : !settings.fileName().isEmpty();
+    const QSettings::Format format = settings.format();
+    const bool mayChange =
+        ini::isOurs(format) ? ini::noteChange(path, format, whole, value, fits) : !path.isEmpty();
     if (mayChange)
         settings.setValue(key, value);
     return mayChange;
@@ -55,9 +55,9 @@ bool changeSetting(QSettings& settings, const QString& whole, const QString& key
 // Notes `whole`, changes under the keys as Qt stores them, if the file can take them.
 bool mayChange(const QSettings& settings, const QVector<ini::Change>& whole)
 {
-    if (!ini::isOurs(settings.format()))
-        return !settings.fileName().isEmpty();
-    return ini::noteChanges(settings, whole, fits);
+    const QString path = settings.fileName();
+    const QSettings::Format format = settings.format();
+    return ini::isOurs(format) ? ini::noteChanges(path, format, whole, fits) : !path.isEmpty();
 }
 
 } // namespace
@@ -241,13 +241,21 @@ bool writeSetting(QSettings& settings, const QString& key, const QVariant& value
 {
     const QString group = settings.group();
     const QString whole = wholeKey(group, key);
-    return whole.size() > group.size() && changeSetting(settings, whole, key, value);
+    return whole.size() > group.size()
+           && changeSetting(settings, settings.fileName(), whole, key, value);
 }
 
 bool writeWholeSetting(QSettings& settings, const QString& key, const QVariant& value)
 {
     assert(settings.group().isEmpty() && !hasEmptyComponent(key));
-    return changeSetting(settings, key, key, value);
+    return changeSetting(settings, settings.fileName(), key, key, value);
+}
+
+bool writeWholeSetting(IniSettings& settings, const QString& key, const QVariant& value)
+{
+    assert(settings.group().isEmpty() && !hasEmptyComponent(key));
+    const QString& held = settings.heldFile();
+    return changeSetting(settings, held.isEmpty() ? settings.fileName() : held, key, key, value);
 }
 
 bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes)

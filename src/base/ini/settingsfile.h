@@ -63,6 +63,7 @@ protected:
     Q_DISABLE_COPY_MOVE(FileHold)
 
     void hold(const QString& path);
+    const QString& heldPath() const { return m_path; }
 
 private:
     QString m_path;
@@ -89,6 +90,10 @@ public:
 
     /// Saves what is unsaved, as `QSettings` does.
     ~IniSettings() override;
+
+    /// The file that these settings hold, of our format: `fileName()` as it was when they were
+    /// opened. Empty when they are in another's format or hold no file.
+    const QString& heldFile() const { return heldPath(); }
 };
 
 /// Whether `mayOpenSettings` for `place`.
@@ -146,8 +151,12 @@ bool hasEmptyComponent(QStringView key);
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value);
 
 /// `writeSetting` of a key as Qt stores it: of settings outside any group, without an empty
-/// component. Spares the look at the key that a change of a caller's key needs.
+/// component. Spares the look at the key that a change of a caller's key needs, and of
+/// `IniSettings` the question for their file's name.
+///@{
 bool writeWholeSetting(QSettings& settings, const QString& key, const QVariant& value);
+bool writeWholeSetting(IniSettings& settings, const QString& key, const QVariant& value);
+///@}
 
 /// `QSettings::setValue` of every one of `changes`, if the changed file can be saved; else none.
 bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes);

@@ -29,6 +29,7 @@ bool canHoldSection(QStringView section)
 
 void SettingsStore::open(std::unique_ptr<QSettings> settings)
 {
+    m_ini = nullptr;
     m_settings = std::move(settings);
     m_isCfg = m_settings->format() == cfgformat::id();
     m_encodedName = QFile::encodeName(m_settings->fileName());
@@ -36,6 +37,13 @@ void SettingsStore::open(std::unique_ptr<QSettings> settings)
 
 // Late in the exit Qt has no codecs left, and would name a file that is not ASCII otherwise: it
 // would save into another file, in another folder, that nobody reads.
+void SettingsStore::open(std::unique_ptr<IniSettings> settings)
+{
+    IniSettings* const ini = settings.get();
+    open(std::unique_ptr<QSettings>(std::move(settings)));
+    m_ini = ini;
+}
+
 bool SettingsStore::isNamedAsOpened() const
 {
     return !areQtGlobalsGone() || QFile::encodeName(m_settings->fileName()) == m_encodedName;
@@ -170,7 +178,10 @@ HRESULT SettingsStore::setValue(const QString& key, const QVariant& value)
 {
     if (!canHold(key, value))
         return E_INVALIDARG;
-    return changed(mayChange() && writeWholeSetting(*m_settings, key, value));
+    const bool isWritten = mayChange()
+                           && (m_ini ? writeWholeSetting(*m_ini, key, value)
+                                     : writeWholeSetting(*m_settings, key, value));
+    return changed(isWritten);
 }
 
 HRESULT SettingsStore::setValues(const QSettings::SettingsMap& values)

@@ -12,6 +12,8 @@
 
 namespace crux {
 
+class IniSettings;
+
 /// The settings behind a settings registry, and where they are saved. Keys are whole paths, and
 /// changing a value never touches the group of the same name, nor the other way round. What is
 /// unsaved when the process ends is saved then, and a private copy is removed.
@@ -24,6 +26,7 @@ public:
     /// One of these is called once, on a new object.
     ///@{
     void open(std::unique_ptr<QSettings> settings);
+    void open(std::unique_ptr<IniSettings> settings);
     HRESULT openCfgFile(const QString& path, bool readOnly);
     HRESULT openCfgStream(IStream* stream, bool readOnly);
     ///@}
@@ -86,6 +89,7 @@ private:
 
     QTemporaryFile m_tempFile; // outlives the settings, which write to it when they are destroyed
     std::unique_ptr<QSettings> m_settings;
+    IniSettings* m_ini = nullptr;      // m_settings, when they are of an INI file
     IStream* m_targetStream = nullptr; // borrowed
     QByteArray m_encodedName;          // the file's name, as Qt encoded it when it was opened
     bool m_isCfg = false;

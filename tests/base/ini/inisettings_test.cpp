@@ -34,7 +34,7 @@ qint64 measuredWithOneMoreKey(QSettings& settings)
     s_measured = -1;
     const QString key = "zz/last";
     const QVariant value = QString(64, 'z');
-    EXPECT_TRUE(noteChange(settings, key, value, recordSize));
+    EXPECT_TRUE(noteChange(settings.fileName(), settings.format(), key, value, recordSize));
     settings.setValue(key, value);
     return s_measured;
 }

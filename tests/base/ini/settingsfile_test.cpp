@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -97,6 +98,38 @@ TEST(SettingsFile, AKeysShapeIsWhereItsSeparatorsStand)
         EXPECT_EQ(shape->sectionEnd, components.size() == 1 ? 0 : components.first().size());
         EXPECT_EQ(shape->nameStart, key.size() - components.last().size());
     }
+}
+
+// Another process that puts the file in place and takes it away again, over and over: at each
+// look the file is either there whole or absent, and no change is refused for having looked in
+// between. Close to the limit of file sizes every change looks at the file again.
+TEST(SettingsFile, AFileThatComesAndGoesRefusesNoChange)
+{
+    const QString path = test::homePath("flicker.ini");
+    std::fflush(nullptr);
+    const pid_t flicker = ::fork();
+    if (flicker == 0) {
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray next = name + ".next";
+        const char content[] = "[General]\nx=1\n";
+        for (;;) {
+            const int file = ::open(next.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (file >= 0 && ::write(file, content, sizeof content - 1) >= 0)
+                ::close(file);
+            ::rename(next.constData(), name.constData());
+            ::unlink(name.constData());
+        }
+    }
+    test::limitFileSize(1 << 20);
+    int refused = 0;
+    {
+        IniSettings settings(path, ini::Flavour::Ini);
+        for (int change = 0; change < 20'000; ++change)
+            refused += !writeSetting(settings, QString("k%1").arg(change % 50), change);
+        ::kill(flicker, SIGKILL);
+        ::waitpid(flicker, nullptr, 0);
+    }
+    EXPECT_EQ(refused, 0);
 }
 
 TEST(SettingsFile, UnderAFileSizeLimitWhatFitsIsKeptAndTheRestRefused)

@@ -251,9 +251,9 @@ void FileRecords::settle(const QString& path, FileRecord& record)
     Q_UNUSED(path)
     if (!record.changes.isEmpty() || record.landing || record.holders > 0)
         return;
+    // Whether Qt's map is stale stays known: Qt keeps its reading of the file for a while.
     record.measure.reset();
     record.measuredStat.reset();
-    record.mapIsStale = false;
 }
 
 // Only a record that holds nothing but a fingerprint is forgotten.
@@ -270,6 +270,19 @@ void FileRecords::forgetLeastUsed()
     if (m_last == &*oldest)
         m_last = nullptr;
     m_byPath.erase(oldest);
+}
+
+// With nothing to save, Qt reads a file without its lock, and takes the file's size and time after
+// it has read the bytes: another process's save in between leaves Qt with the time of that save
+// and the bytes of the one before, and Qt will not read it again. So a file that is no longer the
+// one that Qt was seen to read makes Qt's map stale until it reads the file again. Only a read
+// through our own function counts: a host's plain settings read and write with Qt's own
+// functions, and Qt's map then holds what they did.
+void checkRead(FileRecord& record, const FileStat& onDisk)
+{
+    if (record.isReadUnchecked && record.seen && record.seen->stat != onDisk)
+        record.mapIsStale = true;
+    record.isReadUnchecked = false;
 }
 
 void settleLanding(FileRecord& record, const FileStat& onDisk)
@@ -319,18 +332,22 @@ bool noteChange(const QString& path, QSettings::Format format, const QString& ke
 }
 
 // Qt has just read the file, or found that it had read it already: either way, through a host's
-// settings on the file, Qt may have read it without us. What is on disk now is what it holds.
+// settings on the file, Qt may have read it without us. What is on disk now is what it holds,
+// unless it was read as another process replaced it.
 void hold(const QString& path)
 {
     if (path.isEmpty())
         return;
     FileRecords& records = fileRecords();
+    const FileStat onDisk = statNow(path);
     {
         const std::lock_guard lock(records.mutex);
         FileRecord& record = records.of(path);
         ++record.holders;
-        if (record.seen)
+        if (record.seen) {
+            checkRead(record, onDisk);
             return;
+        }
     }
     struct stat status = {};
     const std::optional<QByteArray> bytes = readWholeFile(path, status);
@@ -356,6 +373,7 @@ void settleAfterSync(const QString& path, int released)
         return;
     record->holders = qMax(record->holders - released, 0);
     settleLanding(*record, onDisk);
+    checkRead(*record, onDisk);
     records.settle(path, *record);
 }
 

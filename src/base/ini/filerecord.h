@@ -69,6 +69,7 @@ struct FileRecord {
     std::optional<Fingerprint> seen;
     bool readsInUtf8 = false;     // Qt keeps reading in UTF-8 once it has seen a mark
     bool mapIsStale = false;      // our last save merged in what Qt has not read
+    bool isReadUnchecked = false; // Qt has read the file since the end of our last sync
     bool inheritsChanges = false; // a forked child's Qt holds its parent's unsaved changes
     QVector<Change> changes;
     quint32 changesEra = 1; // grows whenever the changes move, so that the measure's note of
@@ -114,6 +115,10 @@ FileRecords& fileRecords();
 /// the changes that it held are no longer pending. When another file stands there, Qt's map is
 /// taken to be stale: the next save lays the changes on the file unless Qt reads it first.
 void settleLanding(FileRecord& record, const FileStat& onDisk);
+
+/// Takes note of whether the file is still the one that Qt read last through our read function,
+/// if Qt has read it since the last such look: if not, Qt's map counts as stale.
+void checkRead(FileRecord& record, const FileStat& onDisk);
 
 /// Whether the file at `path` has changes of this process that are not saved. Thread-safe.
 bool hasPendingChanges(const QString& path);

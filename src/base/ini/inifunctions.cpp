@@ -98,8 +98,10 @@ bool readFile(QIODevice& device, QSettings::SettingsMap& map, Encoding encoding)
     } else {
         record.seen.reset();
     }
-    // What Qt holds is what it has just read.
+    // What Qt holds is what it has just read, unless another process replaces the file before Qt
+    // looks at its time: that is checked once Qt is done.
     record.mapIsStale = record.inheritsChanges;
+    record.isReadUnchecked = true;
     records.settle(path, record);
     map = content.values;
     return true;
@@ -127,6 +129,7 @@ bool writeFile(QIODevice& device, const QSettings::SettingsMap& map, Encoding en
     std::unique_lock lock(records.mutex);
     FileRecord& record = records.of(path);
     settleLanding(record, nowStat);
+    checkRead(record, nowStat);
     if (record.readsInUtf8)
         encoding = Encoding::Utf8;
     Content content;

@@ -11,10 +11,14 @@
 #include <QSize>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <random>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace crux::ini {
@@ -298,6 +302,58 @@ os.utime(path, ns=(ours.st_atime_ns, ours.st_mtime_ns))
     ASSERT_TRUE(writeSetting(settings, "c", "3"));
     ASSERT_TRUE(saveSettings(settings));
     EXPECT_EQ(test::readFile(path), "[General]\na=1\nc=3\ny=0\n");
+}
+
+// With nothing to save, Qt reads a file without its lock and takes its size and time after reading
+// it, so another process's save in between leaves Qt with that save's time and the bytes of the
+// one before; then Qt does not read the file again. Here the other process saves as soon as the
+// file is read, while the large file is still being parsed.
+TEST(ChangesKnown, AnotherProcessesSaveWhileQtReadsIsKept)
+{
+    QByteArray before = "[old]\n";
+    for (int key = 0; key < 20'000; ++key)
+        before += "key" + QByteArray::number(key) + "=a value of some length\n";
+    const QByteArray after = before + "[theirs]\nk=1\n";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QString path =
+            test::writeFile(test::homePath(QString("read%1.ini").arg(round)), before);
+        const QByteArray name = QFile::encodeName(path);
+        int ready[2] = {-1, -1};
+        ASSERT_EQ(::pipe(ready), 0);
+        std::fflush(nullptr);
+        const pid_t other = ::fork();
+        if (other == 0) {
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            const bool isWatching = ::inotify_add_watch(watch, name.constData(), IN_ACCESS) >= 0;
+            if (!isWatching || ::write(ready[1], "r", 1) != 1)
+                ::_exit(1);
+            char event[sizeof(inotify_event) + NAME_MAX + 1];
+            if (::read(watch, event, sizeof event) <= 0)
+                ::_exit(1);
+            const QByteArray next = name + ".next";
+            const int file = ::open(next.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const bool isWritten =
+                file >= 0 && ::write(file, after.constData(), after.size()) == after.size();
+            ::close(file);
+            ::_exit(isWritten && ::rename(next.constData(), name.constData()) == 0 ? 0 : 1);
+        }
+        char signal = 0;
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+        {
+            IniSettings ours(path, Flavour::Ini);
+            ASSERT_TRUE(writeSetting(ours, "ours/k", 2));
+            EXPECT_TRUE(saveSettings(ours));
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        const QSettings saved(path, QSettings::IniFormat);
+        EXPECT_EQ(saved.value("theirs/k"), 1);
+        EXPECT_EQ(saved.value("ours/k"), 2);
+    }
 }
 
 // A forked child's settings hold its parent's unsaved changes too, which are not the child's.

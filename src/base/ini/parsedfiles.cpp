@@ -57,13 +57,22 @@ struct ParsedFiles {
         return index == -1 ? nullptr : &files.first().content;
     }
 
-    // The content of `bytes`, made the most recent.
-    std::optional<Content> take(const QByteArray& bytes, size_t digest, Encoding encoding)
+    // The content of `bytes`, made the most recent; noted as read from `path` with the status
+    // `now` when a path is given.
+    std::optional<Content> take(const QByteArray& bytes, size_t digest, Encoding encoding,
+                                const QString& path = QString(), const FileStat& now = {})
     {
         const int index = indexOf([&](const Parsed& file) {
             return file.digest == digest && file.size == bytes.size() && file.encoding == encoding;
         });
-        return index == -1 ? std::nullopt : std::optional(files.first().content);
+        if (index == -1)
+            return std::nullopt;
+        Parsed& taken = files.first();
+        if (!path.isEmpty()) {
+            taken.path = path;
+            taken.stat = now;
+        }
+        return taken.content;
     }
 
 private:
@@ -122,11 +131,8 @@ QVariant valueInFile(const QString& path, Encoding encoding, const QString& key)
     {
         // The same bytes under a new time, or read first by another way.
         const std::lock_guard lock(parsed.mutex);
-        if (std::optional<Content> known = parsed.take(*bytes, digest, encoding)) {
-            parsed.files.first().path = path;
-            parsed.files.first().stat = now;
+        if (std::optional<Content> known = parsed.take(*bytes, digest, encoding, path, now))
             return known->values.value(key);
-        }
     }
     Content content = parse(*bytes, encoding);
     QVariant value = content.values.value(key);

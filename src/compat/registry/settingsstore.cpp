@@ -35,8 +35,6 @@ void SettingsStore::open(std::unique_ptr<QSettings> settings)
     m_encodedName = QFile::encodeName(m_settings->fileName());
 }
 
-// Late in the exit Qt has no codecs left, and would name a file that is not ASCII otherwise: it
-// would save into another file, in another folder, that nobody reads.
 void SettingsStore::open(std::unique_ptr<IniSettings> settings)
 {
     IniSettings* const ini = settings.get();
@@ -44,6 +42,8 @@ void SettingsStore::open(std::unique_ptr<IniSettings> settings)
     m_ini = ini;
 }
 
+// Late in the exit Qt has no codecs left, and would name a file that is not ASCII otherwise: it
+// would save into another file, in another folder, that nobody reads.
 bool SettingsStore::isNamedAsOpened() const
 {
     return !areQtGlobalsGone() || QFile::encodeName(m_settings->fileName()) == m_encodedName;

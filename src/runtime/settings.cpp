@@ -92,7 +92,7 @@ public:
         const QString whole = wholeKey(m_group, key);
         const std::lock_guard lock(m_mutex);
         noteApplication();
-        return namesASetting(whole) ? value(whole) : QVariant();
+        return namesASetting(m_group, whole) ? value(whole) : QVariant();
     }
 
     void write(const QString& key, const QVariant& value)
@@ -100,7 +100,7 @@ public:
         const QString whole = wholeKey(m_group, key);
         const std::lock_guard lock(m_mutex);
         noteApplication();
-        if (!namesASetting(whole) || !maySave() || !writeWholeSetting(*this, whole, value))
+        if (!namesASetting(m_group, whole) || !maySave() || !writeWholeSetting(*this, whole, value))
             return;
         m_unsavedBy = thisProcess();
         saveAtExit(ExitSave::UserSettings, flushProcessSettings);
@@ -151,9 +151,6 @@ private:
         if (s_guiLookedAt.exchange(gui) != gui)
             qAddPostRoutine(lookForGuiValues);
     }
-
-    // A key without a character of its own names the group itself, which Qt refuses.
-    bool namesASetting(const QString& whole) const { return whole.size() > m_group.size(); }
 
     bool maySave() const
     {

@@ -235,13 +235,12 @@ bool writeChanges(QSettings& settings, const QVector<ini::Change>& changes)
     return true;
 }
 
-// The commonest change, made without a second list of changes. A key without a character of its
-// own names the group, or nothing, and Qt sets nothing for it.
+// The commonest change, made without a second list of changes.
 bool writeSetting(QSettings& settings, const QString& key, const QVariant& value)
 {
     const QString group = settings.group();
     const QString whole = wholeKey(group, key);
-    return whole.size() > group.size()
+    return namesASetting(group, whole)
            && changeSetting(settings, settings.fileName(), whole, key, value);
 }
 

@@ -133,6 +133,13 @@ QString joinPath(const QString& group, const QString& path);
 /// components, inside `group`. Just `group` when `key` has no other component.
 QString wholeKey(const QString& group, const QString& key);
 
+/// Whether `whole`, the `wholeKey` of a key below `group`, names a setting: a key without a
+/// character of its own names the group, or nothing, and Qt sets and reads nothing for it.
+inline bool namesASetting(const QString& group, const QString& whole)
+{
+    return whole.size() > group.size();
+}
+
 /// Where the components of a key stand: its first and last '/', and how many it has.
 struct KeyShape {
     qsizetype sectionEnd = 0; ///< the first '/', or 0 when there is none

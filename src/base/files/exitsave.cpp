@@ -36,11 +36,21 @@ std::atomic<bool> s_areQtGlobalsGone{false};
 
 enum class ThreadRole : unsigned char { Unknown, Other, Armed, Ended };
 thread_local ThreadRole t_role = ThreadRole::Unknown;
+// Once the first thread is armed no thread need look at its own role, which a library reaches
+// only through a call, at every change.
+std::atomic<bool> s_isFirstThreadArmed{false};
 
-// A forked child asks the kernel once, at its first change, instead of at every change.
+// A forked child asks the kernel once, at its first change, instead of at every change; and its
+// one thread, the first now, is armed anew.
 void forgetProcess()
 {
     s_process.store(0, std::memory_order_relaxed);
+    s_isFirstThreadArmed.store(false, std::memory_order_relaxed);
+}
+
+void watchForks()
+{
+    [[maybe_unused]] static const int watches = ::pthread_atfork(nullptr, nullptr, forgetProcess);
 }
 
 // Runs the saves of the stores that this process has changed, once for each time they were due.
@@ -113,22 +123,34 @@ pid_t thisProcess()
 {
     pid_t process = s_process.load(std::memory_order_relaxed);
     if (process == 0) {
-        [[maybe_unused]] static const int watchesForks =
-            ::pthread_atfork(nullptr, nullptr, forgetProcess);
+        watchForks();
         process = ::getpid();
         s_process.store(process, std::memory_order_relaxed);
     }
     return process;
 }
 
-void armExitSaves()
+namespace {
+
+// Apart, so that no change looks up the thread's role once the first thread is armed.
+[[gnu::noinline]] void armThisThread()
 {
     if (t_role != ThreadRole::Unknown)
         return;
     t_role = ::gettid() == ::getpid() ? ThreadRole::Armed : ThreadRole::Other;
     if (t_role == ThreadRole::Armed) {
         [[maybe_unused]] static thread_local EndOfFirstThread end;
+        watchForks();
+        s_isFirstThreadArmed.store(true, std::memory_order_relaxed);
     }
+}
+
+} // namespace
+
+void armExitSaves()
+{
+    if (!s_isFirstThreadArmed.load(std::memory_order_relaxed))
+        armThisThread();
 }
 
 void saveAtExit(ExitSave store, void (*save)())

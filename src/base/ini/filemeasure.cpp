@@ -1,8 +1,91 @@
 #include "base/ini/filemeasure.h"
 
+#include <cstring>
+
 namespace crux::ini {
-qint64 FileMeasure::valueBytes(const QVariant& value) const
+namespace {
+
+// Tables are kept at most half full, so that a search passes few slots.
+constexpr int kFirstSlots = 16;
+
+// Texts longer than this are counted exactly: the most that a shorter one can take leaves a far
+// file far from its room.
+constexpr int kLongestCountedAtMost = 4096;
+
+bool isSameKey(const QString& one, const QString& other)
 {
+    return one.size() == other.size()
+           && std::memcmp(one.constData(), other.constData(),
+                          static_cast<size_t>(one.size()) * sizeof(QChar))
+                  == 0;
+}
+
+} // namespace
+
+uint KeyLines::seed()
+{
+    static const auto processSeed = static_cast<uint>(qGlobalQHashSeed());
+    return processSeed;
+}
+
+void KeyLines::reserve(int count)
+{
+    m_lines.reserve(static_cast<size_t>(count));
+    grow(count);
+}
+
+// Makes room for `count` lines, placing each again in a larger table.
+void KeyLines::grow(int count)
+{
+    size_t slots = m_slots.empty() ? kFirstSlots : m_slots.size();
+    while (slots < 2 * static_cast<size_t>(count))
+        slots *= 2;
+    if (slots == m_slots.size())
+        return;
+    m_slots.assign(slots, -1);
+    for (int index = 0; index < size(); ++index)
+        place(index);
+}
+
+void KeyLines::place(int index)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t slot = m_lines[static_cast<size_t>(index)].hash & mask;
+    while (m_slots[slot] != -1)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = index;
+}
+
+KeyLine* KeyLines::find(const QString& key, size_t hash)
+{
+    if (m_slots.empty())
+        return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = hash & mask; m_slots[slot] != -1; slot = (slot + 1) & mask) {
+        Named& named = m_lines[static_cast<size_t>(m_slots[slot])];
+        if (named.hash == hash && isSameKey(named.key, key))
+            return &named.line;
+    }
+    return nullptr;
+}
+
+KeyLine& KeyLines::add(const QString& key, size_t hash, const KeyLine& line)
+{
+    grow(size() + 1);
+    m_lines.push_back({key, hash, line});
+    place(size() - 1);
+    return m_lines.back().line;
+}
+
+qint64 FileMeasure::valueBytes(const QVariant& value, Count count)
+{
+    if (count == Count::AtMost && value.userType() == QMetaType::QString) {
+        const int units = static_cast<const QString*>(value.constData())->size();
+        if (units <= kLongestCountedAtMost) {
+            m_isExact = false;
+            return maxTextSize(units);
+        }
+    }
     const int plainSize = plainValueSize(value);
     return plainSize >= 0 ? plainSize : valueSize(value, m_encoding);
 }
@@ -40,10 +123,11 @@ FileMeasure::FileMeasure(const Content& content, Encoding encoding)
         const QByteArray verbatim = content.verbatim.value(key);
         KeyLine line;
         line.nameSize = nameSize(nameOf(key));
-        line.size = line.nameSize
-                    + (verbatim.isNull() ? valueBytes(value.value()) : verbatim.size())
-                    + kLineOverhead;
-        addNew(key, line);
+        line.size =
+            line.nameSize
+            + (verbatim.isNull() ? valueBytes(value.value(), Count::Exactly) : verbatim.size())
+            + kLineOverhead;
+        addNew(key, KeyLines::hashOf(key), line);
     }
 }
 
@@ -55,9 +139,9 @@ qint64 FileMeasure::sizeWithNew(const QString& section, qint64 line) const
     return size() + line + headerSize(section) + (m_sectionKeys.isEmpty() ? 0 : 1);
 }
 
-KeyLine* FileMeasure::addNew(const QString& key, const KeyLine& line)
+KeyLine* FileMeasure::addNew(const QString& key, size_t hash, const KeyLine& line)
 {
-    KeyLine* const added = &*m_lines.insert(key, line);
+    KeyLine* const added = &m_lines.add(key, hash, line);
     m_lineBytes += line.size;
     const QString section = sectionOf(key);
     if (m_sectionKeys[section]++ == 0)
@@ -67,20 +151,16 @@ KeyLine* FileMeasure::addNew(const QString& key, const KeyLine& line)
 
 void FileMeasure::remove(const QString& group)
 {
-    for (auto line = m_lines.begin(); line != m_lines.end();) {
-        if (!isBelow(line.key(), group)) {
-            ++line;
-            continue;
-        }
-        m_lineBytes -= line->size;
-        const QString section = sectionOf(line.key());
+    const auto isDropped = [&](const QString& key) { return isBelow(key, group); };
+    m_lines.removeIf(isDropped, [&](const QString& key, const KeyLine& line) {
+        m_lineBytes -= line.size;
+        const QString section = sectionOf(key);
         const auto keys = m_sectionKeys.find(section);
         if (--*keys == 0) {
             m_sectionKeys.erase(keys);
             m_headerBytes -= headerSize(section);
         }
-        line = m_lines.erase(line);
-    }
+    });
 }
 
 } // namespace crux::ini

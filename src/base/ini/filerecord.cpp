@@ -136,6 +136,77 @@ void noteRemoval(FileRecord& record, const QString& group)
     indexSets(record);
 }
 
+// The measure with `changes` made.
+FileMeasure measuredWith(FileMeasure measure, const ChangeRef* changes, int count)
+{
+    for (int index = 0; index < count; ++index) {
+        const auto [key, value] = changes[index];
+        if (value)
+            measure.set(*key, *value);
+        else
+            measure.remove(*key);
+    }
+    return measure;
+}
+
+// A file's record, with its measure, for the changes about to be noted. Texts are counted at
+// their most while the file is far from its room, and exactly once it is close or measured anew.
+// The file is measured anew whenever it changed on disk while close, and before a change is
+// refused on a measure that counted texts at their most, which is never less than the file.
+struct Noting {
+    FileRecord& record;
+    const QString& path;
+    Encoding encoding;
+    Fits fits;
+    bool isNear = true;
+
+    bool measure()
+    {
+        isNear = !record.measure || isClose(record.measure->size(), record.room);
+        const bool isStale = !record.measure || (isNear && statNow(path) != *record.measuredStat);
+        return !isStale || measureAnew(record, path, encoding);
+    }
+
+    bool measureExactly()
+    {
+        return !record.measure->isExact() && measureAnew(record, path, encoding);
+    }
+
+    bool set(const QString& key, const QVariant& value)
+    {
+        const auto accepts = [&](qint64 size) { return fits(path, size, record.room); };
+        KeyLine* line =
+            record.measure->setIf(key, value, accepts, isNear ? Count::Exactly : Count::AtMost);
+        if (!line && measureExactly())
+            line = record.measure->setIf(key, value, accepts, Count::Exactly);
+        if (line)
+            noteSet(record, *line, key, value);
+        return line != nullptr;
+    }
+
+    bool change(const ChangeRef* changes, int count)
+    {
+        FileMeasure changed = measuredWith(*record.measure, changes, count);
+        if (!fits(path, changed.size(), record.room)) {
+            if (!measureExactly())
+                return false;
+            changed = measuredWith(*record.measure, changes, count);
+            if (!fits(path, changed.size(), record.room))
+                return false;
+        }
+        FileMeasure& measure = *record.measure;
+        measure = std::move(changed);
+        for (int index = 0; index < count; ++index) {
+            const auto [key, value] = changes[index];
+            if (!value)
+                noteRemoval(record, *key);
+            else if (KeyLine* line = measure.lineFor(*key))
+                noteSet(record, *line, *key, *value);
+        }
+        return true;
+    }
+};
+
 bool noteEach(const QString& path, QSettings::Format format, const ChangeRef* changes, int count,
               Fits fits)
 {
@@ -143,41 +214,12 @@ bool noteEach(const QString& path, QSettings::Format format, const ChangeRef* ch
         return false;
     FileRecords& records = fileRecords();
     const std::lock_guard lock(records.mutex);
-    FileRecord& record = records.of(path);
-    const bool isStale =
-        !record.measure
-        || (isClose(record.measure->size(), record.room) && statNow(path) != *record.measuredStat);
-    if (isStale
-        && !measureAnew(record, path, writesUtf8(format) ? Encoding::Utf8 : Encoding::Latin1))
+    Noting noting{records.of(path), path, writesUtf8(format) ? Encoding::Utf8 : Encoding::Latin1,
+                  fits};
+    if (!noting.measure())
         return false;
-    FileMeasure& measure = *record.measure;
-    if (count == 1 && changes->value) {
-        KeyLine* const line = measure.setIf(*changes->key, *changes->value, [&](qint64 size) {
-            return fits(path, size, record.room);
-        });
-        if (line)
-            noteSet(record, *line, *changes->key, *changes->value);
-        return line != nullptr;
-    }
-    FileMeasure changed = measure;
-    for (int index = 0; index < count; ++index) {
-        const auto [key, value] = changes[index];
-        if (value)
-            changed.set(*key, *value);
-        else
-            changed.remove(*key);
-    }
-    if (!fits(path, changed.size(), record.room))
-        return false;
-    measure = std::move(changed);
-    for (int index = 0; index < count; ++index) {
-        const auto [key, value] = changes[index];
-        if (!value)
-            noteRemoval(record, *key);
-        else if (KeyLine* line = measure.lineFor(*key))
-            noteSet(record, *line, *key, *value);
-    }
-    return true;
+    return count == 1 && changes->value ? noting.set(*changes->key, *changes->value)
+                                        : noting.change(changes, count);
 }
 
 } // namespace

@@ -72,6 +72,14 @@ qint64 headerSize(const QString& section);
 /// list of texts, of printable ASCII characters that need no escape. Else -1.
 int plainValueSize(const QVariant& value);
 
+/// The most bytes that `write` spends on the value of a text of `units` code units, in either
+/// encoding: a unit takes at most a number escape of six bytes, and the text at most the quotes
+/// and the form that marks a text holding a null character, "@String(" and ")".
+constexpr qint64 maxTextSize(qint64 units)
+{
+    return 6 * units + 11;
+}
+
 /// Where `write` puts `key`: the text before its first '/', or an empty one for [General]; and
 /// the name that it has there, the rest.
 ///@{

@@ -25,7 +25,7 @@ constexpr qint64 kCloseRoom = qint64{64} << 20;
 
 // While there is plenty of room, the limit and the disk are asked again after so many changes:
 // a question costs a system call, which costs as much as a change itself, or more.
-constexpr int kChangesPerQuestion = 16;
+constexpr int kChangesPerQuestion = 64;
 constexpr int kChangesPerDiskQuestion = 256;
 
 // What a file system that does not say uses for a block.
@@ -35,7 +35,7 @@ constexpr qint64 kCommonBlock = 4096;
 qint64 s_limit = kNoLimit;
 int s_changesSinceLimit = kChangesPerQuestion;
 
-qint64 askFileSizeLimit()
+[[gnu::noinline]] qint64 askFileSizeLimit()
 {
     rlimit limit = {};
     const bool known = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
@@ -113,6 +113,17 @@ bool canReserve(const QByteArray& folder, qint64 bytes, const DiskRoom& room)
     return error != ENOSPC && error != EDQUOT;
 }
 
+// Asks the disk, and when the room is close, tries to reserve it.
+[[gnu::noinline]] bool fitsOnDisk(const QString& path, qint64 size, DiskRoom& room)
+{
+    room = askDisk(path, room.folder);
+    if (isPlenty(room, size))
+        return true;
+    // Asked again at the next change: other processes fill the disk too.
+    room.changesSinceAsked = kChangesPerDiskQuestion;
+    return canReserve(room.folder, blocksNeeded(size, room), room);
+}
+
 } // namespace
 
 bool fitsForChange(const QString& path, qint64 size, DiskRoom& room)
@@ -121,12 +132,7 @@ bool fitsForChange(const QString& path, qint64 size, DiskRoom& room)
         return false;
     if (++room.changesSinceAsked < kChangesPerDiskQuestion && isPlenty(room, size))
         return true;
-    room = askDisk(path, room.folder);
-    if (isPlenty(room, size))
-        return true;
-    // Asked again at the next change: other processes fill the disk too.
-    room.changesSinceAsked = kChangesPerDiskQuestion;
-    return canReserve(room.folder, blocksNeeded(size, room), room);
+    return fitsOnDisk(path, size, room);
 }
 
 void askAgain(DiskRoom& room)

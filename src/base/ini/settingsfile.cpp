@@ -16,11 +16,6 @@
 namespace crux {
 namespace {
 
-bool fits(const QString& path, qint64 size, ini::DiskRoom& room)
-{
-    return ini::fitsForChange(path, size, room);
-}
-
 // Most changes are made outside a group, under keys as Qt stores them. The group is asked once,
 // for Qt builds it anew at each question.
 QVector<ini::Change> wholeChanges(const QSettings& settings, const QVector<ini::Change>& changes)
@@ -45,8 +40,9 @@ bool changeSetting(QSettings& settings, const QString& path, const QString& whol
                    const QString& key, const QVariant& value)
 {
     const QSettings::Format format = settings.format();
-    const bool mayChange =
-        ini::isOurs(format) ? ini::noteChange(path, format, whole, value, fits) : !path.isEmpty();
+    const bool mayChange = ini::isOurs(format)
+                               ? ini::noteChange(path, format, whole, value, ini::fitsForChange)
+                               : !path.isEmpty();
     if (mayChange)
         settings.setValue(key, value);
     return mayChange;
@@ -57,7 +53,8 @@ bool mayChange(const QSettings& settings, const QVector<ini::Change>& whole)
 {
     const QString path = settings.fileName();
     const QSettings::Format format = settings.format();
-    return ini::isOurs(format) ? ini::noteChanges(path, format, whole, fits) : !path.isEmpty();
+    return ini::isOurs(format) ? ini::noteChanges(path, format, whole, ini::fitsForChange)
+                               : !path.isEmpty();
 }
 
 } // namespace
@@ -254,7 +251,9 @@ bool writeWholeSetting(IniSettings& settings, const QString& key, const QVariant
 {
     assert(settings.group().isEmpty() && !hasEmptyComponent(key));
     const QString& held = settings.heldFile();
-    return changeSetting(settings, held.isEmpty() ? settings.fileName() : held, key, key, value);
+    if (held.isEmpty())
+        return writeWholeSetting(static_cast<QSettings&>(settings), key, value);
+    return changeSetting(settings, held, key, key, value);
 }
 
 bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes)

@@ -289,6 +289,31 @@ TEST(IniFormat, CountsACharacterThatChangesTheLineWhereverItStands)
     }
 }
 
+// A change far from the file's room counts a short text at its most, which must hold for the
+// texts that take the most: number escapes of every length, each digit after an escape escaped,
+// a null character that marks the text, a leading "@", and quotes.
+TEST(IniFormat, NoTextTakesMoreThanItsMost)
+{
+    const QString worst[] = {
+        QString(40, QChar(0x1234)),
+        QString(QChar(0)) + "1a2b3c",
+        QString(QChar(0x7f)) + QString(QChar(0)) + QString(20, u'9'),
+        "@" + QString(QChar(0xffff)) + ";",
+        " " + QString(10, QChar(0xd800)) + " ",
+        QString::fromUtf8("â¬") + QString(QChar(0)) + "=",
+        QString(),
+        "@",
+    };
+    for (const QString& text : worst) {
+        for (const Encoding encoding : {Encoding::Latin1, Encoding::Utf8}) {
+            EXPECT_LE(valueSize(text, encoding), maxTextSize(text.size()))
+                << text.toStdString() << " in " << int(encoding);
+        }
+    }
+    // Nearly every unit of a text of high characters takes six bytes without UTF-8.
+    EXPECT_GE(valueSize(worst[0], Encoding::Latin1), maxTextSize(worst[0].size()) - 11);
+}
+
 // A value that reads as absent keeps its bytes, whether it cannot be vouched for (nested too
 // deep), is of a type that only its own program registers, or is a stream cut short; a list with
 // one such item costs that list alone. A save through our format writes them back as they were.

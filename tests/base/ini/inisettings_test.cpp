@@ -26,10 +26,11 @@ namespace {
 
 qint64 s_measured = -1;
 
-bool recordSize(const QString&, qint64 size, DiskRoom&)
+// Takes note of the size, and asks what a change asks.
+bool recordSize(const QString& path, qint64 size, DiskRoom& room)
 {
     s_measured = size;
-    return true;
+    return fitsForChange(path, size, room);
 }
 
 // Notes a change that makes the file grow, and says what the file was measured at with it.
@@ -69,24 +70,67 @@ const Step kSteps[] = {
     [](QSettings& settings) { writeSetting(settings, "S/text", QString(500, u'\x1f')); },
 };
 
-// Whatever was changed since the last save, the size that a change is measured at is the size
-// of the file that the save then writes.
+// Whatever was changed since the last save, once the file is close to its room (here, a limit of
+// file sizes) the size that a change is measured at is the size of the file that the save then
+// writes.
 TEST(IniSettings, AChangeIsMeasuredAtTheBytesThatTheSaveWrites)
 {
     const QByteArray file = "[Deep]\nrefused=" + test::nestedIniValue(kMaxNestingDepth + 1)
                             + "\n\n[S]\nplain=value\ntext=\\xe9\\x31\n\n[T]\nt=1\n";
-    for (const Flavour flavour : {Flavour::Ini, Flavour::Utf8}) {
-        for (std::size_t steps = 0; steps <= std::size(kSteps); ++steps) {
-            SCOPED_TRACE(testing::Message() << int(flavour) << " after " << steps << " steps");
-            const QString path = test::writeFile(
-                test::homePath(QString("measured-%1-%2.ini").arg(int(flavour)).arg(steps)), file);
-            QSettings settings(path, format(flavour));
-            for (std::size_t step = 0; step < steps; ++step)
-                kSteps[step](settings);
-            const qint64 measured = measuredWithOneMoreKey(settings);
-            ASSERT_TRUE(saveSettings(settings));
-            EXPECT_EQ(measured, QFileInfo(path).size());
+    EXPECT_TRUE(test::runForked([&] {
+        test::limitFileSize(1 << 20);
+        for (const Flavour flavour : {Flavour::Ini, Flavour::Utf8}) {
+            for (std::size_t steps = 0; steps <= std::size(kSteps); ++steps) {
+                SCOPED_TRACE(testing::Message() << int(flavour) << " after " << steps << " steps");
+                const QString path = test::writeFile(
+                    test::homePath(QString("measured-%1-%2.ini").arg(int(flavour)).arg(steps)),
+                    file);
+                QSettings settings(path, format(flavour));
+                for (std::size_t step = 0; step < steps; ++step)
+                    kSteps[step](settings);
+                const qint64 measured = measuredWithOneMoreKey(settings);
+                ASSERT_TRUE(saveSettings(settings));
+                EXPECT_EQ(measured, QFileInfo(path).size());
+            }
         }
+    }));
+}
+
+// Far from its room a file counts each short text at its most, which is quick; once the file
+// comes close, it is measured exactly again, so a change that just fits is still taken, alone or
+// with others.
+TEST(IniSettings, AFileCountedAtMostIsMeasuredExactlyOnceItComesClose)
+{
+    using Change = bool (*)(QSettings&, const QString&);
+    const Change changes[] = {
+        [](QSettings& settings, const QString& text) {
+            return writeSetting(settings, "S/k7", text);
+        },
+        [](QSettings& settings, const QString& text) {
+            return writeChanges(settings, {{"S/k7", text}, {"S/k9", text}});
+        },
+    };
+    for (const Change change : changes) {
+        const QString path = test::writeFile(test::homePath("at-most.ini"), "[S]\na=1\n");
+        EXPECT_TRUE(test::runForked([&] {
+            // Held by the library's own settings, the file keeps its measure through a save.
+            IniSettings settings(path, Flavour::Ini);
+            for (int key = 0; key < 100; ++key)
+                ASSERT_TRUE(writeSetting(settings, QString("S/k%1").arg(key), "1234567890"));
+            const qint64 atMost = measuredWithOneMoreKey(settings);
+            ASSERT_TRUE(saveSettings(settings));
+            const qint64 saved = QFileInfo(path).size();
+            EXPECT_GT(atMost, saved + 100 * 50);
+
+            // The limit is asked anew within 64 changes; changes that keep the size fit.
+            test::limitFileSize(static_cast<int>(saved + 40));
+            for (int round = 0; round < 100; ++round)
+                ASSERT_TRUE(change(settings, QString::number(1000000000 + round))) << round;
+            EXPECT_EQ(measuredWithOneMoreKey(settings), saved);
+            EXPECT_FALSE(change(settings, QString(60, u'x')));
+            EXPECT_TRUE(saveSettings(settings));
+            EXPECT_EQ(QFileInfo(path).size(), saved);
+        }));
     }
 }
 

@@ -153,16 +153,25 @@ void armExitSaves()
         armThisThread();
 }
 
-void saveAtExit(ExitSave store, void (*save)())
+namespace {
+
+// `saveAtExit` for `process`, the caller's.
+inline void saveAtExit(ExitSave store, void (*save)(), pid_t process)
 {
     armExitSaves();
-    const pid_t process = thisProcess();
     Slot& slot = s_slots[static_cast<int>(store)];
     if (slot.save.load(std::memory_order_relaxed) != save)
         slot.save.store(save);
     if (slot.owner.load(std::memory_order_relaxed) != process)
         slot.owner.store(process);
     ensureRun(process);
+}
+
+} // namespace
+
+void saveAtExit(ExitSave store, void (*save)())
+{
+    saveAtExit(store, save, thisProcess());
 }
 
 void watchQtGlobals()
@@ -208,7 +217,7 @@ void ExitSaved::keepForExitSave()
             kept.objects.insert(this);
         }
     }
-    saveAtExit(ExitSave::KeptObjects, saveKeptObjects);
+    saveAtExit(ExitSave::KeptObjects, saveKeptObjects, process);
 }
 
 // A save of this object by another thread finishes first; one by this thread is the save that

@@ -34,18 +34,28 @@ QVector<ini::Change> wholeChanges(const QSettings& settings, const QVector<ini::
     return whole;
 }
 
-// Sets `key` to `value`, a change that Qt stores under `whole`, if the file can take it; `path`
-// is the settings' file name. A format of another's notices a full disk as it writes.
+// Sets `key` to `value`, a change that Qt stores under `whole`, if the file at `path`, in a
+// format of ours, can take it.
+bool changeOurSetting(QSettings& settings, const QString& path, const QString& whole,
+                      const QString& key, const QVariant& value)
+{
+    if (!ini::noteChange(path, settings.format(), whole, value, ini::fitsForChange))
+        return false;
+    settings.setValue(key, value);
+    return true;
+}
+
+// `changeOurSetting` in any format; `path` is the settings' file name. A format of another's
+// notices a full disk as it writes.
 bool changeSetting(QSettings& settings, const QString& path, const QString& whole,
                    const QString& key, const QVariant& value)
 {
-    const QSettings::Format format = settings.format();
-    const bool mayChange = ini::isOurs(format)
-                               ? ini::noteChange(path, format, whole, value, ini::fitsForChange)
-                               : !path.isEmpty();
-    if (mayChange)
-        settings.setValue(key, value);
-    return mayChange;
+    if (ini::isOurs(settings.format()))
+        return changeOurSetting(settings, path, whole, key, value);
+    if (path.isEmpty())
+        return false;
+    settings.setValue(key, value);
+    return true;
 }
 
 // Notes `whole`, changes under the keys as Qt stores them, if the file can take them.
@@ -250,10 +260,11 @@ bool writeWholeSetting(QSettings& settings, const QString& key, const QVariant& 
 bool writeWholeSetting(IniSettings& settings, const QString& key, const QVariant& value)
 {
     assert(settings.group().isEmpty() && !hasEmptyComponent(key));
+    // Only a file in a format of ours is held.
     const QString& held = settings.heldFile();
     if (held.isEmpty())
         return writeWholeSetting(static_cast<QSettings&>(settings), key, value);
-    return changeSetting(settings, held, key, key, value);
+    return changeOurSetting(settings, held, key, key, value);
 }
 
 bool writeSettings(QSettings& settings, const QSettings::SettingsMap& changes)

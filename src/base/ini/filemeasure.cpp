@@ -1,5 +1,6 @@
 #include "base/ini/filemeasure.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace crux::ini {
@@ -42,9 +43,8 @@ void KeyLines::grow(int count)
         slots *= 2;
     if (slots == m_slots.size())
         return;
-    m_slots.assign(slots, -1);
-    for (int index = 0; index < size(); ++index)
-        place(index);
+    m_slots.resize(slots);
+    placeAll();
 }
 
 void KeyLines::place(int index)
@@ -54,6 +54,14 @@ void KeyLines::place(int index)
     while (m_slots[slot] != -1)
         slot = (slot + 1) & mask;
     m_slots[slot] = index;
+}
+
+// Places every line anew, in slots that are all free.
+void KeyLines::placeAll()
+{
+    std::fill(m_slots.begin(), m_slots.end(), -1);
+    for (int index = 0; index < size(); ++index)
+        place(index);
 }
 
 KeyLine* KeyLines::find(const QString& key, size_t hash)

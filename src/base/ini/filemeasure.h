@@ -12,8 +12,8 @@
 #include <QString>
 #include <QVariant>
 
-#include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace crux::ini {
@@ -58,6 +58,7 @@ private:
 
     static uint seed();
     void place(int index);
+    void placeAll();
     void grow(int count);
 
     std::vector<Named> m_lines;
@@ -80,9 +81,7 @@ void KeyLines::removeIf(Drop&& drop, Dropped&& dropped)
     if (kept == m_lines.end())
         return;
     m_lines.erase(kept, m_lines.end());
-    std::fill(m_slots.begin(), m_slots.end(), -1);
-    for (int index = 0; index < size(); ++index)
-        place(index);
+    placeAll();
 }
 
 /// How a change's value is counted: exactly, or at most at the bytes that a short text could take

@@ -92,9 +92,18 @@ SyncLock::SyncLock(const KCacheEngineKeysStorage& keys, const KCacheEngineValues
     m_outcome = takeSlots(access);
     if (m_outcome != Held && recover())
         m_outcome = takeSlots(access);
+    // Refused, it keeps nothing while its owner goes on: a writer refused its slot fetches next,
+    // and its share of the keys file's lock would keep a recovery from being alone meanwhile.
+    if (m_outcome != Held)
+        leave();
 }
 
 SyncLock::~SyncLock()
+{
+    leave();
+}
+
+void SyncLock::leave()
 {
     releaseSlots();
     // Closing would not do: a child that the host has forked meanwhile shares the lock.

@@ -50,6 +50,8 @@ private:
     bool comeIn() const;
     Outcome takeSlots(Access access);
     void releaseSlots();
+    /// Lets go of the slots and of its share of the keys file's lock.
+    void leave();
 
     /// True when it found itself alone, removed what the dead held, and is inside again.
     bool recover();

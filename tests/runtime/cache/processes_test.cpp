@@ -327,6 +327,31 @@ TEST_F(CacheProcesses, OnlyARecoveryRenewsASemaphore)
     EXPECT_EQ(stored(), QVariantMap({{"first", 1}, {"second", 2}, {"third", 3}, {"fourth", 4}}));
 }
 
+// A writer that has lately met a live holder rests from recovering, and once refused it fetches
+// what others wrote: meanwhile it must leave the keys file to whoever recovers.
+TEST_F(CacheProcesses, ARefusedLockLeavesTheKeysFileToARecovery)
+{
+    const auto writeLock = [] {
+        return std::make_unique<SyncLock>(KCacheEngineKeysStorage(kSourceId),
+                                          KCacheEngineValuesStorage(kSourceId), SyncLock::Write);
+    };
+    setInAnotherProcess({{"stored", 1}});
+    {
+        Child holder(stopHolding(SyncLock::Write));
+        ASSERT_TRUE(holder.stops());
+        ASSERT_EQ(writeLock()->outcome(), SyncLock::WriterSlotRefused);
+    }
+    const auto resting = writeLock();
+    ASSERT_EQ(resting->outcome(), SyncLock::WriterSlotRefused);
+
+    const FileDescriptor keys(::open(QFile::encodeName(keysPath()).constData(), O_RDWR));
+    EXPECT_EQ(::flock(keys.get(), LOCK_EX | LOCK_NB), 0);
+
+    // Nobody alive holds a slot: the killed holder's go with the names.
+    SemaphoreSlots::removeIfUnsound(writerSemaphore(), 1);
+    SemaphoreSlots::removeIfUnsound(readerSemaphore(), 50);
+}
+
 TEST_F(CacheProcesses, SlotsOfTheDeadAreRecoveredHoweverBusyTheOthersAre)
 {
     constexpr int kBusyWriters = 6;

@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,8 +79,10 @@ TEST(PluginFileTimes, LinksCountAsTheirTargetsAndMayFormCycles)
 TEST(PluginFileTimes, AChainOfLinkedFoldersIsWalkedWithoutDeepening)
 {
     // Each folder links to the next by a short name, so no path grows long: only a walk that
-    // takes a stack frame per folder would fail, and it would overflow long before the end.
-    constexpr int kFolders = 60'000;
+    // takes a stack frame per folder would fail. It walks on a small stack, which such a walk
+    // would overflow long before the end.
+    constexpr int kFolders = 10'000;
+    constexpr uint kStackBytes = 512 * 1024;
     writeModifiedAt("chain/0/old", "2020-01-01T00:00:00Z");
     ASSERT_TRUE(QDir::setCurrent(test::scratchPath("chain")));
     for (int folder = 1; folder <= kFolders; ++folder) {
@@ -87,10 +92,18 @@ TEST(PluginFileTimes, AChainOfLinkedFoldersIsWalkedWithoutDeepening)
     }
     writeModifiedAt("plugin/old", "2020-01-01T00:00:00Z");
     ASSERT_TRUE(QFile::link("../chain/0", test::scratchPath("plugin/chain")));
-    EXPECT_TRUE(passes("*.*"));
+    const auto passesOnASmallStack = [](const QString& fileList) {
+        bool passed = false;
+        const std::unique_ptr<QThread> walker(QThread::create([&] { passed = passes(fileList); }));
+        walker->setStackSize(kStackBytes);
+        walker->start();
+        walker->wait();
+        return passed;
+    };
+    EXPECT_TRUE(passesOnASmallStack("*.*"));
 
     writeModifiedAt(QStringLiteral("chain/%1/new").arg(kFolders), "2021-01-01T00:00:00Z");
-    EXPECT_FALSE(passes("chain"));
+    EXPECT_FALSE(passesOnASmallStack("chain"));
 }
 
 } // namespace

@@ -21,9 +21,10 @@ namespace {
 // Whether Qt's settings of the file are what it holds: Qt read it or wrote it last. Qt re-reads a
 // file whose size or time differs from what it saw, and a missing or empty one it takes as empty
 // without a read; so when the file looks to Qt as it was but its bytes differ, another process
-// saved it unseen. When it does not look so, Qt itself has written it since, through a settings
-// object of the host's. In a forked child, Qt also holds its parent's unsaved changes, which are
-// not the child's to save.
+// saved it unseen. When it does not look so, or when Qt never read it through us, Qt itself has
+// read or written it since, through a settings object of the host's: had the file changed from
+// what Qt saw, Qt would have read it through us in this very save. In a forked child, Qt also
+// holds its parent's unsaved changes, which are not the child's to save.
 bool isQtsView(const FileRecord& record, const QByteArray& bytes, const FileStat& stat,
                size_t digest)
 {
@@ -31,8 +32,10 @@ bool isQtsView(const FileRecord& record, const QByteArray& bytes, const FileStat
         return false;
     if (bytes.isEmpty())
         return true;
-    if (record.mapIsStale || !record.seen)
+    if (record.mapIsStale)
         return false;
+    if (!record.seen)
+        return true;
     const Fingerprint& seen = *record.seen;
     return !seen.stat.looksAlikeToQt(stat)
            || (seen.digest == digest && seen.stat.size == stat.size);

@@ -223,16 +223,19 @@ void apply(QSettings& settings, const Step& step, bool isOurs)
 }
 
 // Any sequence of changes of any type and saves, through the library and a host's settings on the
-// same file, gives the file that two plain settings give for the same sequence.
+// same file, gives the file that two plain settings give for the same sequence, whether the file
+// is there at first or not.
 TEST(ChangesKnown, OneProcessWritesWhatTwoPlainSettingsWrite)
 {
     const QByteArray start = "[S]\nx=1\ny=@Size(1 2)\n\n[T]\nz=text\n";
-    for (unsigned seed = 0; seed < 30; ++seed) {
+    for (unsigned seed = 0; seed < 40; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const QString ours =
-            test::writeFile(test::homePath(QString("ours%1.ini").arg(seed)), start);
-        const QString peer =
-            test::writeFile(test::homePath(QString("peer%1.ini").arg(seed)), start);
+        const QString ours = test::homePath(QString("ours%1.ini").arg(seed));
+        const QString peer = test::homePath(QString("peer%1.ini").arg(seed));
+        if (seed % 4 < 2) {
+            test::writeFile(ours, start);
+            test::writeFile(peer, start);
+        }
         std::mt19937 random(seed);
         std::vector<Step> steps(40);
         for (Step& step : steps)

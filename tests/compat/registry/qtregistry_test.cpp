@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <optional>
+#include <random>
+
 namespace crux::test {
 namespace {
 
@@ -408,6 +411,75 @@ TEST(SettingsRegistry, AnIniFileDeletedUnderTheRegistryGetsEveryValueSetSince)
     setAll(registry, {"a=1", "c=3"});
     ASSERT_EQ(registry->Save(), S_OK);
     EXPECT_EQ(readFile(path), "[General]\na=1\nc=3\n");
+}
+
+// Any sequence of changes and saves, through an INI registry and a host's plain settings on the
+// same file, gives the file that two plain settings give for the same sequence, whether the file
+// is there at first or not, and whichever opened it first.
+TEST(SettingsRegistry, AnIniRegistryAndAHostsSettingsWriteWhatTwoPlainSettingsWrite)
+{
+    const char* const keys[] = {"a", "S/a", "S/b", "T/a"};
+    for (unsigned seed = 0; seed < 40; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const QString ours = homePath(QString("ours%1.ini").arg(seed));
+        const QString peer = homePath(QString("peer%1.ini").arg(seed));
+        if (seed % 4 < 2) {
+            writeFile(ours, "[S]\na=1\n\n[T]\na=2\n");
+            writeFile(peer, "[S]\na=1\n\n[T]\na=2\n");
+        }
+        std::optional<QSettings> host;
+        if (seed % 2)
+            host.emplace(ours, QSettings::IniFormat);
+        const Registry registry = openIni(ours);
+        if (!host)
+            host.emplace(ours, QSettings::IniFormat);
+        QSettings first(peer, QSettings::IniFormat);
+        QSettings second(peer, QSettings::IniFormat);
+        std::mt19937 random(seed);
+        for (int step = 0; step < 30; ++step) {
+            const bool isHosts = random() % 2;
+            const int kind = random() % 3;
+            const QString key = keys[random() % std::size(keys)];
+            const QString value = QString::number(random() % 5);
+            QSettings& plain = isHosts ? second : first;
+            if (kind == 0) {
+                plain.setValue(key, value);
+            } else if (kind == 1 && (isHosts || key.contains('/'))) { // none at the registry's root
+                plain.remove(key);
+            } else if (kind == 2) {
+                plain.sync();
+            }
+            if (isHosts) {
+                if (kind == 0)
+                    host->setValue(key, value);
+                else if (kind == 1)
+                    host->remove(key);
+                else
+                    host->sync();
+                continue;
+            }
+            if (kind == 2) {
+                ASSERT_EQ(registry->Save(), S_OK);
+                continue;
+            }
+            const QString group = key.section('/', 0, -2);
+            const QString name = key.section('/', -1);
+            if (kind == 0) {
+                const HRESULT set =
+                    group.isEmpty()
+                        ? registry->SetString(registry->GetRootKey(), units(name), units(value))
+                        : registry->SetString(Key(registry, group), units(name), units(value));
+                ASSERT_EQ(set, S_OK);
+            } else if (!group.isEmpty()) {
+                registry->DeleteValue(Key(registry, group), units(name));
+            }
+        }
+        ASSERT_EQ(registry->Save(), S_OK);
+        host->sync();
+        first.sync();
+        second.sync();
+        EXPECT_EQ(readFile(ours), readFile(peer));
+    }
 }
 
 // A renamed key or value is in the file once, so the file is measured without the old one.

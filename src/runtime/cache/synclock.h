@@ -31,7 +31,7 @@ class KCacheEngineKeysStorage;
 class KCacheEngineValuesStorage;
 
 /// The right to read or to write a cache's files, if it can be had within a few milliseconds, or
-/// after a recovery, within a few tens of them.
+/// after a recovery, within a few tens of them. Refused, it holds nothing.
 class SyncLock
 {
 public:

@@ -418,14 +418,15 @@ TEST(SettingsRegistry, AnIniFileDeletedUnderTheRegistryGetsEveryValueSetSince)
 // is there at first or not, and whichever opened it first.
 TEST(SettingsRegistry, AnIniRegistryAndAHostsSettingsWriteWhatTwoPlainSettingsWrite)
 {
+    const QByteArray start = "[S]\na=1\n\n[T]\na=2\n";
     const char* const keys[] = {"a", "S/a", "S/b", "T/a"};
     for (unsigned seed = 0; seed < 40; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         const QString ours = homePath(QString("ours%1.ini").arg(seed));
         const QString peer = homePath(QString("peer%1.ini").arg(seed));
         if (seed % 4 < 2) {
-            writeFile(ours, "[S]\na=1\n\n[T]\na=2\n");
-            writeFile(peer, "[S]\na=1\n\n[T]\na=2\n");
+            writeFile(ours, start);
+            writeFile(peer, start);
         }
         std::optional<QSettings> host;
         if (seed % 2)
@@ -438,40 +439,34 @@ TEST(SettingsRegistry, AnIniRegistryAndAHostsSettingsWriteWhatTwoPlainSettingsWr
         std::mt19937 random(seed);
         for (int step = 0; step < 30; ++step) {
             const bool isHosts = random() % 2;
-            const int kind = random() % 3;
+            const int kind = random() % 3; // set, remove, save
             const QString key = keys[random() % std::size(keys)];
             const QString value = QString::number(random() % 5);
-            QSettings& plain = isHosts ? second : first;
-            if (kind == 0) {
-                plain.setValue(key, value);
-            } else if (kind == 1 && (isHosts || key.contains('/'))) { // none at the registry's root
-                plain.remove(key);
-            } else if (kind == 2) {
-                plain.sync();
-            }
-            if (isHosts) {
-                if (kind == 0)
-                    host->setValue(key, value);
-                else if (kind == 1)
-                    host->remove(key);
-                else
-                    host->sync();
-                continue;
-            }
-            if (kind == 2) {
-                ASSERT_EQ(registry->Save(), S_OK);
-                continue;
-            }
             const QString group = key.section('/', 0, -2);
             const QString name = key.section('/', -1);
-            if (kind == 0) {
+            if (!isHosts && kind == 1 && group.isEmpty())
+                continue; // the registry deletes no value at its root
+            const auto apply = [&](QSettings& settings) {
+                if (kind == 0)
+                    settings.setValue(key, value);
+                else if (kind == 1)
+                    settings.remove(key);
+                else
+                    settings.sync();
+            };
+            apply(isHosts ? second : first);
+            if (isHosts) {
+                apply(*host);
+            } else if (kind == 2) {
+                ASSERT_EQ(registry->Save(), S_OK);
+            } else if (kind == 1) {
+                registry->DeleteValue(Key(registry, group), units(name));
+            } else {
                 const HRESULT set =
                     group.isEmpty()
                         ? registry->SetString(registry->GetRootKey(), units(name), units(value))
                         : registry->SetString(Key(registry, group), units(name), units(value));
                 ASSERT_EQ(set, S_OK);
-            } else if (!group.isEmpty()) {
-                registry->DeleteValue(Key(registry, group), units(name));
             }
         }
         ASSERT_EQ(registry->Save(), S_OK);
